@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/bindings.h"
+#include "ui/event.h"
+
+#include <QWidget>
+#include <memory>
+#include <string_view>
+
+class QPushButton;
+
+namespace kelmora::ui {
+
+class MultiLineBox;
+class PreviewCanvas;
+class SingleLineBox;
+
+// The tool's one window, built from the form. Construction creates everything with no handler
+// bound; start() binds the handlers, lays out the output box once and shows the window.
+class MainWindow final : public QWidget {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    void start();
+
+    [[nodiscard]] SingleLineBox& inputBox() const { return *inputBox_; }
+    [[nodiscard]] SingleLineBox& unitBox() const { return *unitBox_; }
+    [[nodiscard]] MultiLineBox& outputBox() const { return *outputBox_; }
+    [[nodiscard]] PreviewCanvas& canvas() const { return *canvas_; }
+    [[nodiscard]] QPushButton& convertButton() const { return *convertButton_; }
+
+    // The handlers, as the form binds them.
+    void preview();
+    void convert();
+    void layOutOutputBox();
+
+    Event sizeChanged;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void bindHandlers();
+    bool handleWindowKey(const QKeyEvent& key);
+    void moveFocus(bool forward);
+    void fitOuterSizeOnce();
+    template <class Control> Control& control(std::string_view formName) const;
+
+    SingleLineBox* inputBox_ = nullptr;
+    SingleLineBox* unitBox_ = nullptr;
+    MultiLineBox* outputBox_ = nullptr;
+    PreviewCanvas* canvas_ = nullptr;
+    QPushButton* convertButton_ = nullptr;
+    WindowOuterSize outerSize_;
+    std::unique_ptr<WidgetPlacer> outputPlacer_;
+    QPoint formPosition_;
+    bool outerSizeFitted_ = false;
+};
+
+// The window's icon, in every size the build renders.
+[[nodiscard]] QIcon applicationIcon();
+
+} // namespace kelmora::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/unit_hint.h"
+#include "ui/event.h"
+
+#include <string_view>
+
+namespace kelmora::ui {
+
+// What the tool needs of any of its text boxes, single- or multi-line.
+class TextBox : public HintedTextBox {
+public:
+    // Adds the text at the end: caret to the end, selection dropped, end scrolled into view,
+    // inserted as if typed, not recorded for undo.
+    virtual void append(std::string_view text) = 0;
+
+    // Raised after every user change and once after every writeText().
+    Event textChangedEvent;
+    Event gotFocusEvent;
+    Event lostFocusEvent;
+};
+
+} // namespace kelmora::ui
