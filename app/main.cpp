@@ -4,7 +4,7 @@
 
 #include "app/startup_messages.h"
 #include "ui/main_window.h"
-#include "ui/qt_translation.h"
+#include "ui/platform/qt_translation.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,9 +6,9 @@
 #include "core/colour.h"
 #include "core/text.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/preview_canvas.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 // picture, each through the box's next paint. Prints where the memory goes.
 #include "core/colour.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/preview_canvas.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <QTextBlock>

@@ -5,7 +5,7 @@
 // 1,000 conversions in a row through the real window, with the event loop turning between them
 // as it would for a user pressing the button; prints resident memory after the 10th and the last.
 #include "ui/main_window.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <cstdio>

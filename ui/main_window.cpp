@@ -6,12 +6,12 @@
 
 #include "core/layout.h"
 #include "core/unit_hint.h"
-#include "ui/application_icon.h"
-#include "ui/form.h"
-#include "ui/multi_line_box.h"
-#include "ui/preview_canvas.h"
-#include "ui/qt_text.h"
-#include "ui/single_line_box.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/form/form.h"
+#include "ui/platform/application_icon.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QGuiApplication>
 #include <QIcon>

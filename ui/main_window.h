@@ -4,9 +4,9 @@
 
 #pragma once
 
-#include "ui/bindings.h"
-#include "ui/event.h"
-#include "ui/frame_extents_watch.h"
+#include "ui/adapters/bindings.h"
+#include "ui/form/event.h"
+#include "ui/platform/frame_extents_watch.h"
 
 #include <QWidget>
 #include <memory>
@@ -23,6 +23,8 @@ class SingleLineBox;
 // The tool's one window, built from the form. Construction creates everything with no handler
 // bound; start() binds the handlers, lays out the output box once and shows the window.
 class MainWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     MainWindow();
     ~MainWindow() override;

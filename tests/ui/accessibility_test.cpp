@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/form.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/form/form.h"
 #include "ui/main_window.h"
-#include "ui/qt_text.h"
 
 #include <QAccessible>
 #include <QSet>

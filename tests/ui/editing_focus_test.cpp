@@ -4,10 +4,10 @@
 
 #include "core/text.h"
 #include "tests/ui/widget_helpers.h"
+#include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/qt_text.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QAction>
 #include <QApplication>

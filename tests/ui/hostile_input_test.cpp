@@ -7,11 +7,11 @@
 #include "core/conversion.h"
 #include "core/text.h"
 #include "tests/ui/widget_helpers.h"
-#include "ui/form.h"
+#include "ui/form/form.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/preview_canvas.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <QClipboard>

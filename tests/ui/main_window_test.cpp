@@ -4,13 +4,13 @@
 
 #include "core/conversion.h"
 #include "tests/ui/widget_helpers.h"
-#include "ui/bindings.h"
-#include "ui/form.h"
+#include "ui/adapters/bindings.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/form/form.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/preview_canvas.h"
-#include "ui/qt_text.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 // exactly the room of a blank cell, and every line runs left to right from the left edge.
 #include "core/conversion.h"
 #include "tests/ui/widget_helpers.h"
+#include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/multi_line_box.h"
 
 #include <QApplication>
 #include <QClipboard>

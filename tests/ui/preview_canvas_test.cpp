@@ -4,8 +4,8 @@
 
 #include "core/conversion.h"
 #include "tests/ui/widget_helpers.h"
-#include "ui/form.h"
-#include "ui/preview_canvas.h"
+#include "ui/form/form.h"
+#include "ui/widgets/preview_canvas.h"
 
 #include <QFontMetrics>
 #include <QTest>

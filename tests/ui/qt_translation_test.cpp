@@ -2,12 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/form.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/form/form.h"
 #include "ui/main_window.h"
-#include "ui/multi_line_box.h"
-#include "ui/qt_text.h"
-#include "ui/qt_translation.h"
-#include "ui/single_line_box.h"
+#include "ui/platform/qt_translation.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QAction>
 #include <QGuiApplication>

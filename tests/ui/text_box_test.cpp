@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "tests/ui/widget_helpers.h"
-#include "ui/multi_line_box.h"
-#include "ui/qt_text.h"
-#include "ui/single_line_box.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ui/main_window.h"
-#include "ui/preview_canvas.h"
-#include "ui/single_line_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 
 #include <QPalette>
 #include <QTest>

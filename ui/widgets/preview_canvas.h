@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/colour.h"
-#include "ui/form.h"
+#include "ui/form/form.h"
 
 #include <QFont>
 #include <QFrame>
@@ -19,6 +19,8 @@ namespace kelmora::ui {
 // what it shows in an image at its logical pixel size, so repaints, minimising and HiDPI scaling
 // never change what a pixel read answers.
 class PreviewCanvas final : public QFrame {
+    Q_OBJECT
+
 public:
     PreviewCanvas(const FormEntry& entry, QWidget* parent);
 

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/single_line_box.h"
+#include "ui/widgets/single_line_box.h"
 
-#include "ui/box_style.h"
-#include "ui/qt_text.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/widgets/box_style.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/font_fit.h"
+#include "ui/rendering/font_fit.h"
 
 #include <algorithm>
 

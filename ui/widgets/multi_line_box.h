@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "ui/form.h"
-#include "ui/text_box.h"
+#include "ui/form/form.h"
+#include "ui/widgets/text_box.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -20,6 +20,8 @@ namespace kelmora::ui {
 // The output box. Its text uses CR LF between lines, as the text picture does; the widget keeps
 // paragraphs, so the line ends are translated at this boundary.
 class MultiLineBox final : public QPlainTextEdit, public TextBox {
+    Q_OBJECT
+
 public:
     MultiLineBox(const FormEntry& entry, QWidget* parent);
     ~MultiLineBox() override;

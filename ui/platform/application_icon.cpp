@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/application_icon.h"
+#include "ui/platform/application_icon.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

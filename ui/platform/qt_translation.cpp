@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/qt_translation.h"
+#include "ui/platform/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/picture_layout.h"
+#include "ui/rendering/picture_layout.h"
 
 #include <QFontMetricsF>
 #include <QList>

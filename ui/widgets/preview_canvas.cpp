@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/preview_canvas.h"
+#include "ui/widgets/preview_canvas.h"
 
 #include "core/conversion.h"
-#include "ui/font_fit.h"
-#include "ui/qt_text.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/rendering/font_fit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

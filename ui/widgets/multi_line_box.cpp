@@ -2,12 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/multi_line_box.h"
+#include "ui/widgets/multi_line_box.h"
 
-#include "ui/box_style.h"
-#include "ui/picture_font.h"
-#include "ui/picture_layout.h"
-#include "ui/qt_text.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/rendering/picture_font.h"
+#include "ui/rendering/picture_layout.h"
+#include "ui/widgets/box_style.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/picture_font.h"
+#include "ui/rendering/picture_font.h"
 
-#include "ui/font_fit.h"
+#include "ui/rendering/font_fit.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/unit_hint.h"
-#include "ui/event.h"
+#include "ui/form/event.h"
 
 #include <QFocusEvent>
 #include <QWidget>

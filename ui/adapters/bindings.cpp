@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/bindings.h"
+#include "ui/adapters/bindings.h"
 
 #include "core/geometry.h"
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/form.h"
+#include "ui/form/form.h"
 
 #include <stdexcept>
 #include <string>

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "ui/form.h"
-#include "ui/text_box.h"
+#include "ui/form/form.h"
+#include "ui/widgets/text_box.h"
 
 #include <QLineEdit>
 
@@ -15,6 +15,8 @@ namespace kelmora::ui {
 // and below the band count as border: a press of any button there does nothing, and nothing can
 // be dropped there.
 class SingleLineBox final : public QLineEdit, public TextBox {
+    Q_OBJECT
+
 public:
     SingleLineBox(const FormEntry& entry, QWidget* parent);
 

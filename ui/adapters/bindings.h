@@ -6,8 +6,8 @@
 
 #include "core/conversion.h"
 #include "core/layout.h"
-#include "ui/preview_canvas.h"
-#include "ui/text_box.h"
+#include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/text_box.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/qt_text.h"
+#include "ui/adapters/qt_text.h"
 
 namespace kelmora::ui {
 

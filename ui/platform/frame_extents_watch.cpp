@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/frame_extents_watch.h"
+#include "ui/platform/frame_extents_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/box_style.h"
+#include "ui/widgets/box_style.h"
 
-#include "ui/qt_text.h"
+#include "ui/adapters/qt_text.h"
 
 #include <QApplication>
 #include <QPalette>
