@@ -2,15 +2,21 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "bench/bench_support.h"
 #include "bench/ratio_reporter.h"
 #include "core/colour.h"
+#include "core/conversion.h"
 #include "core/text.h"
+#include "tests/ui/picture_oracle.h"
 #include "ui/main_window.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +26,8 @@
 
 namespace {
 
+using kelmora::bench::PaintCounter;
+using kelmora::bench::paintNow;
 using kelmora::ui::MainWindow;
 
 // Fills the scan area with strokes of both scripts, so a good share of the cells are ink.
@@ -27,6 +35,7 @@ constexpr const char* kInputText = "Hi中国 Kelmora";
 // Full blocks wider and taller than the scan area: every one of the 750 cells is ink.
 constexpr const char* kFullBlock = "█";
 constexpr int kFullBlocks = 10;
+constexpr int kScanCells = kelmora::kScanColumns * kelmora::kScanRows;
 
 struct UnitCase {
     std::string label;
@@ -38,6 +47,14 @@ QString fullInkInput() {
     return QString::fromUtf8(kFullBlock).repeated(kFullBlocks);
 }
 
+std::string repeatedTo(const std::string& pattern, std::size_t characters) {
+    std::string text;
+    for (std::size_t i = 0; i < characters; ++i) {
+        text += pattern;
+    }
+    return text;
+}
+
 std::vector<UnitCase> unitCases() {
     const QString typed = QString::fromUtf8(kInputText);
     std::vector<UnitCase> cases;
@@ -46,6 +63,9 @@ std::vector<UnitCase> unitCases() {
     }
     cases.push_back({"hint", typed, std::string(kelmora::kHintText)});
     cases.push_back({"zh", typed, "中"});
+    // Right-to-left units: each cell is held in an isolate in the document.
+    cases.push_back({"hebrew-1", typed, "א"});
+    cases.push_back({"hebrew-1000", typed, repeatedTo("א", 1000)});
     for (const std::size_t length : {2U, 1000U, 10000U}) {
         cases.push_back(
             {"full-" + std::to_string(length), fullInkInput(), std::string(length, 'x')});
@@ -59,61 +79,99 @@ void prepare(MainWindow& window, const UnitCase& unitCase) {
     window.unitBox().writeText(unitCase.unit);
 }
 
-int inkCells(const kelmora::ui::PreviewCanvas& canvas) {
-    int ink = 0;
-    for (int y = 1; y <= 15; ++y) {
-        for (int x = 1; x <= 50; ++x) {
-            ink += canvas.readPixel(x, y) != kelmora::kWhite ? 1 : 0;
+// What every timed side shares: it must paint once per iteration, or its time means nothing.
+class PaintedSide {
+public:
+    PaintedSide(benchmark::State& state, kelmora::ui::MultiLineBox& box, bool& anyUnpainted)
+        : state_(state), paints_(*box.viewport()), anyUnpainted_(anyUnpainted) {}
+    ~PaintedSide() {
+        if (paints_.count() < state_.iterations()) {
+            anyUnpainted_ = true;
+            state_.SkipWithError("the output box did not paint in every iteration");
         }
+        state_.counters["paints"] = double(paints_.count());
     }
-    return ink;
-}
+    PaintedSide(const PaintedSide&) = delete;
+    PaintedSide& operator=(const PaintedSide&) = delete;
 
-// Both sides are timed through the box's next paint, which is where a deferred layout is paid:
-// posted events first (Qt schedules the repaint there), then one synchronous paint.
-void paintNow(kelmora::ui::MultiLineBox& box) {
-    QCoreApplication::sendPostedEvents();
-    box.viewport()->repaint();
-}
+private:
+    benchmark::State& state_;
+    PaintCounter paints_;
+    bool& anyUnpainted_;
+};
 
 // Picture length in bytes by case label, for the growth lines.
 using PictureBytes = std::map<std::string, double>;
 
-void registerConversion(MainWindow& window, const UnitCase& unitCase, PictureBytes& bytes) {
+void registerTimed(const std::string& name, std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark(name.c_str(), std::move(run))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+void registerConversion(MainWindow& window, const UnitCase& unitCase, PictureBytes& bytes,
+                        bool& anyUnpainted) {
+    kelmora::ui::MultiLineBox& box = window.outputBox();
     const bool fullInk = unitCase.label.starts_with("full-");
-    benchmark::RegisterBenchmark(("convert/unit=" + unitCase.label).c_str(),
-                                 [&window, unitCase, fullInk, &bytes](benchmark::State& state) {
-                                     prepare(window, unitCase);
-                                     if (fullInk && inkCells(window.canvas()) != 750) {
-                                         state.SkipWithError("the input does not ink every cell");
-                                         return;
-                                     }
-                                     for (auto _ : state) {
-                                         window.convert();
-                                         paintNow(window.outputBox());
-                                     }
-                                     bytes[unitCase.label] =
-                                         static_cast<double>(window.outputBox().readText()->size());
-                                     state.counters["bytes"] = bytes[unitCase.label];
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    // The floor: the identical picture in one write into the same box.
-    benchmark::RegisterBenchmark(("bulk/unit=" + unitCase.label).c_str(),
-                                 [&window, unitCase](benchmark::State& state) {
-                                     prepare(window, unitCase);
-                                     window.convert();
-                                     const std::string picture = *window.outputBox().readText();
-                                     for (auto _ : state) {
-                                         window.outputBox().writeText(picture);
-                                         paintNow(window.outputBox());
-                                     }
-                                     if (window.outputBox().readText() != picture) {
-                                         state.SkipWithError("the bulk write changed the picture");
-                                     }
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    registerTimed("convert/unit=" + unitCase.label,
+                  [&, unitCase, fullInk](benchmark::State& state) {
+                      prepare(window, unitCase);
+                      if (fullInk && kelmora::testing::scanAreaInk(window.canvas()) != kScanCells) {
+                          state.SkipWithError("the input does not ink every cell");
+                          return;
+                      }
+                      {
+                          const PaintedSide painted(state, box, anyUnpainted);
+                          for (auto _ : state) {
+                              window.convert();
+                              paintNow(*box.viewport());
+                          }
+                      }
+                      bytes[unitCase.label] = static_cast<double>(box.readText()->size());
+                      state.counters["bytes"] = bytes[unitCase.label];
+                  });
+    // The floor, two ways: the same document in one setPlainText, or in one cursor insertion
+    // over the whole document. The ratio takes the cheaper of the two.
+    for (const bool byCursor : {false, true}) {
+        const std::string side = byCursor ? "bulk-insert/unit=" : "bulk-set/unit=";
+        registerTimed(side + unitCase.label, [&, unitCase, byCursor](benchmark::State& state) {
+            prepare(window, unitCase);
+            window.convert();
+            const QString document = box.document()->toRawText();
+            {
+                const PaintedSide painted(state, box, anyUnpainted);
+                for (auto _ : state) {
+                    if (byCursor) {
+                        QTextCursor whole(box.document());
+                        whole.select(QTextCursor::Document);
+                        whole.insertText(document);
+                    } else {
+                        box.setPlainText(document);
+                    }
+                    paintNow(*box.viewport());
+                }
+            }
+            if (box.document()->toRawText() != document) {
+                state.SkipWithError("the bulk write changed the picture");
+            }
+        });
+    }
+}
+
+// A repaint of the box holding a converted picture, nothing else: what the caret's blink and
+// every scroll or expose cost.
+void registerRepaint(MainWindow& window, const UnitCase& unitCase, bool& anyUnpainted) {
+    kelmora::ui::MultiLineBox& box = window.outputBox();
+    registerTimed("repaint/unit=" + unitCase.label, [&, unitCase](benchmark::State& state) {
+        prepare(window, unitCase);
+        window.convert();
+        box.moveCursor(QTextCursor::Start); // the rows with ink in view, not the blank last ones
+        paintNow(*box.viewport());
+        const PaintedSide painted(state, box, anyUnpainted);
+        for (auto _ : state) {
+            box.viewport()->repaint();
+        }
+    });
 }
 
 void registerPreview(MainWindow& window, std::size_t length) {
@@ -134,10 +192,41 @@ void registerPreview(MainWindow& window, std::size_t length) {
         ->UseRealTime();
 }
 
+void printRatios(const kelmora::bench::RatioReporter& reporter, const std::vector<UnitCase>& cases,
+                 PictureBytes& bytes) {
+    for (const UnitCase& unitCase : cases) {
+        const double conversion =
+            reporter.nanosecondsPerIteration("convert/unit=" + unitCase.label);
+        const double set = reporter.nanosecondsPerIteration("bulk-set/unit=" + unitCase.label);
+        const double insert =
+            reporter.nanosecondsPerIteration("bulk-insert/unit=" + unitCase.label);
+        if (conversion > 0 && set > 0 && insert > 0) {
+            std::printf("ratio unit=%s %.2f (floor: %s)\n", unitCase.label.c_str(),
+                        conversion / std::min(set, insert), set <= insert ? "set" : "insert");
+        }
+    }
+    const double hebrew = reporter.nanosecondsPerIteration("repaint/unit=hebrew-1000");
+    const double latin = reporter.nanosecondsPerIteration("repaint/unit=1000");
+    if (hebrew > 0 && latin > 0) {
+        std::printf("ratio repaint unit=hebrew-1000/1000 %.2f (%.3f ms against %.3f ms)\n",
+                    hebrew / latin, hebrew / 1e6, latin / 1e6);
+    }
+    // Linear growth: the conversion should grow no faster than the picture it writes.
+    for (const std::string prefix : {"", "full-"}) {
+        const std::string small = prefix + "1000", large = prefix + "10000";
+        const double from = reporter.nanosecondsPerIteration("convert/unit=" + small);
+        const double to = reporter.nanosecondsPerIteration("convert/unit=" + large);
+        if (from > 0 && to > 0 && bytes.contains(small) && bytes.contains(large)) {
+            std::printf("growth unit=%s..%s conversion %.2fx picture %.2fx\n", small.c_str(),
+                        large.c_str(), to / from, bytes[large] / bytes[small]);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The same platform as the widget tests: no display needed, nothing shown.
+    // The same platform as the widget tests: no display needed, nothing shown on screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     // Repetitions in random order, so that a burst of other load on the machine spreads over both
@@ -157,10 +246,18 @@ int main(int argc, char* argv[]) {
 
     MainWindow window;
     window.start();
+    if (!kelmora::bench::showExposed(window)) {
+        std::fprintf(stderr, "kelmora_bench: the window was never exposed; nothing would paint\n");
+        return 1;
+    }
+    bool anyUnpainted = false;
     const std::vector<UnitCase> cases = unitCases();
     PictureBytes bytes;
     for (const UnitCase& unitCase : cases) {
-        registerConversion(window, unitCase, bytes);
+        registerConversion(window, unitCase, bytes, anyUnpainted);
+        if (unitCase.label == "1000" || unitCase.label == "hebrew-1000") {
+            registerRepaint(window, unitCase, anyUnpainted);
+        }
     }
     for (const std::size_t length : {1U, 100U, 100000U}) {
         registerPreview(window, length);
@@ -169,24 +266,10 @@ int main(int argc, char* argv[]) {
     kelmora::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    for (const UnitCase& unitCase : cases) {
-        const double conversion =
-            reporter.nanosecondsPerIteration("convert/unit=" + unitCase.label);
-        const double bulk = reporter.nanosecondsPerIteration("bulk/unit=" + unitCase.label);
-        if (conversion > 0 && bulk > 0) {
-            std::printf("ratio unit=%s %.2f\n", unitCase.label.c_str(), conversion / bulk);
-        }
-    }
-    // Linear growth: the conversion should grow no faster than the picture it writes.
-    for (const std::string prefix : {"", "full-"}) {
-        const std::string small = prefix + "1000", large = prefix + "10000";
-        const double from = reporter.nanosecondsPerIteration("convert/unit=" + small);
-        const double to = reporter.nanosecondsPerIteration("convert/unit=" + large);
-        if (from > 0 && to > 0 && bytes.contains(small) && bytes.contains(large)) {
-            std::printf("growth unit=%s..%s conversion %.2fx picture %.2fx\n", small.c_str(),
-                        large.c_str(), to / from, bytes[large] / bytes[small]);
-        }
+    printRatios(reporter, cases, bytes);
+    if (anyUnpainted) {
+        std::fprintf(stderr, "kelmora_bench: a timed side did not paint; its figures are void\n");
+        return 1;
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 // Peak resident memory of the largest case a user can make: every one of the 750 cells ink with a
 // 10,000-character unit (a 7.5 MB picture), the conversion against one bulk write of the same
 // picture, each through the box's next paint. Prints where the memory goes.
+#include "bench/bench_support.h"
 #include "core/colour.h"
+#include "tests/ui/picture_oracle.h"
 #include "ui/main_window.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
@@ -25,27 +27,16 @@
 
 namespace {
 
-constexpr int kUnitLength = 10000;
+using kelmora::bench::PaintCounter;
+using kelmora::bench::paintNow;
+using kelmora::bench::showExposed;
+using kelmora::bench::statusKibibytes;
 
-long statusKibibytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
+constexpr int kUnitLength = 10000;
 
 // Starts a new peak from what is resident now (Linux: "5" resets VmHWM).
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-void paintNow(kelmora::ui::MultiLineBox& box) {
-    QCoreApplication::sendPostedEvents();
-    box.viewport()->repaint();
 }
 
 // Bytes the allocator has handed out and not had back, in KiB.
@@ -91,23 +82,23 @@ int runSide(int argc, char* argv[], bool conversionSide) {
     QApplication application(argc, argv);
     kelmora::ui::MainWindow window;
     window.start();
+    if (!showExposed(window)) {
+        std::fprintf(stderr, "peak memory: the window was never exposed, nothing would paint\n");
+        return 1;
+    }
     window.inputBox().setText(QString::fromUtf8("█").repeated(10));
     const std::string unit(kUnitLength, 'x');
     window.unitBox().writeText(unit);
-    int ink = 0;
-    for (int y = 1; y <= 15; ++y) {
-        for (int x = 1; x <= 50; ++x) {
-            ink += window.canvas().readPixel(x, y) != kelmora::kWhite ? 1 : 0;
-        }
-    }
+    const int ink = kelmora::testing::scanAreaInk(window.canvas());
     kelmora::ui::MultiLineBox& box = window.outputBox();
-    paintNow(box);
+    paintNow(*box.viewport());
+    const PaintCounter paints(*box.viewport());
 
     Phase phase{};
     if (conversionSide) {
         phase = measure([&] {
             window.convert();
-            paintNow(box);
+            paintNow(*box.viewport());
         });
     } else {
         std::string picture;
@@ -119,8 +110,12 @@ int runSide(int argc, char* argv[], bool conversionSide) {
         }
         phase = measure([&] {
             box.writeText(picture);
-            paintNow(box);
+            paintNow(*box.viewport());
         });
+    }
+    if (paints.count() == 0) {
+        std::fprintf(stderr, "peak memory: the output box did not paint\n");
+        return 1;
     }
     const QTextDocument& document = *box.document();
     std::printf("%-10s %d of 750 cells ink; ", conversionSide ? "conversion" : "bulk", ink);
@@ -147,6 +142,9 @@ int main(int argc, char* argv[]) {
         }
         int status = 0;
         waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return 1;
+        }
     }
     return 0;
 }

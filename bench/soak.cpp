@@ -4,29 +4,15 @@
 
 // 1,000 conversions in a row through the real window, with the event loop turning between them
 // as it would for a user pressing the button; prints resident memory after the 10th and the last.
+#include "bench/bench_support.h"
 #include "ui/main_window.h"
 #include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
-namespace {
-
-long residentKibibytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-} // namespace
+using kelmora::bench::statusKibibytes;
 
 int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -42,10 +28,10 @@ int main(int argc, char* argv[]) {
         window.convert();
         QCoreApplication::processEvents();
         if (i == 10) {
-            afterTenth = residentKibibytes();
+            afterTenth = statusKibibytes("VmRSS");
         }
     }
-    const long afterLast = residentKibibytes();
+    const long afterLast = statusKibibytes("VmRSS");
     std::printf("soak rss after 10: %ld KiB, after %d: %ld KiB, growth %+ld KiB (goal <= 1024)\n",
                 afterTenth, kConversions, afterLast, afterLast - afterTenth);
     return 0;

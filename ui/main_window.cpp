@@ -13,12 +13,9 @@
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 #include <stdexcept>
 #include <string>
 
@@ -67,21 +64,11 @@ void applyPointer(QWidget& widget, MousePointer pointer) {
     }
 }
 
-// Centred by the form's rule: each half truncated toward zero, even when negative.
-QPoint centredPosition(const FormEntry& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize =
-        screen ? screen->geometry().size() : QSize(window.width, window.height);
-    return {(screenSize.width() - window.width) / 2, (screenSize.height() - window.height) / 2};
-}
-
-bool isTabStop(const QWidget& widget) {
-    return widget.isVisible() && widget.isEnabled() && widget.focusPolicy() != Qt::NoFocus;
-}
-
 } // namespace
 
-MainWindow::MainWindow() : outerSize_(*this) {
+MainWindow::MainWindow()
+    : outerSize_(*this),
+      startGeometry_(*this, QSize(mainWindowEntry().width, mainWindowEntry().height)) {
     const FormEntry& window = mainWindowEntry();
     setWindowTitle(toQString(window.text));
     Qt::WindowFlags flags =
@@ -94,9 +81,7 @@ MainWindow::MainWindow() : outerSize_(*this) {
     }
     setWindowFlags(flags);
     setWindowIcon(applicationIcon());
-    formPosition_ = centredPosition(window);
-    move(formPosition_);
-    resize(window.width, window.height);
+    startGeometry_.place();
     buildControls();
     // Whatever moved or sized the window while it was built is not reported later.
     setAttribute(Qt::WA_PendingMoveEvent, false);
@@ -129,7 +114,7 @@ void MainWindow::buildControls() {
     convertButton_ = &control<QPushButton>(kConvertButtonName);
     outputPlacer_ = std::make_unique<WidgetPlacer>(*outputBox_);
 
-    // Qt's own chain follows the form too, for accessibility tools that walk it.
+    // Tab and Shift+Tab walk Qt's focus chain, in the form's order, wrapping around.
     const auto order = focusOrder();
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(&control<QWidget>(order[i - 1]), &control<QWidget>(order[i]));
@@ -168,7 +153,7 @@ void MainWindow::preview() {
 }
 
 void MainWindow::convert() {
-    const MultiLineBox::AppendBatch oneLayout(*outputBox_);
+    const MultiLineBox::AppendBatch oneInsertion(*outputBox_);
     CanvasPixelSource pixels(*canvas_);
     BoxUnitSource unit(*unitBox_);
     BoxPictureSink picture(*outputBox_);
@@ -182,7 +167,7 @@ void MainWindow::layOutOutputBox() {
 bool MainWindow::event(QEvent* event) {
     if (event->type() == FrameExtentsWatch::frameChangedEvent()) {
         // The frame is part of the outer size: a new frame is a size change of its own.
-        fitOuterSizeOnce();
+        startGeometry_.fitOnce();
         sizeChanged.raise();
         return true;
     }
@@ -206,18 +191,6 @@ bool MainWindow::handleWindowKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers held =
         key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     switch (key.key()) {
-    case Qt::Key_Tab:
-        if (held == Qt::NoModifier || held == Qt::ShiftModifier) {
-            moveFocus(held == Qt::NoModifier);
-            return true;
-        }
-        return false;
-    case Qt::Key_Backtab:
-        if (held == Qt::ShiftModifier) {
-            moveFocus(false);
-            return true;
-        }
-        return false;
     case Qt::Key_Escape:
         if (held == Qt::NoModifier && mainWindowEntry().escapeCloses) {
             close();
@@ -231,39 +204,20 @@ bool MainWindow::handleWindowKey(const QKeyEvent& key) {
     }
 }
 
-void MainWindow::moveFocus(bool forward) {
-    const auto order = focusOrder();
-    const auto count = static_cast<std::ptrdiff_t>(order.size());
-    std::ptrdiff_t current = forward ? -1 : 0;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        if (&control<QWidget>(order[static_cast<std::size_t>(i)]) == focusWidget()) {
-            current = i;
-        }
-    }
-    for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        const std::ptrdiff_t next = ((current + (forward ? step : -step)) % count + count) % count;
-        QWidget& candidate = control<QWidget>(order[static_cast<std::size_t>(next)]);
-        if (isTabStop(candidate)) {
-            candidate.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fitOuterSizeOnce();
+    startGeometry_.fitOnce();
     sizeChanged.raise();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    fitOuterSizeOnce();
+    startGeometry_.fitOnce();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    fitOuterSizeOnce();
+    startGeometry_.fitOnce();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -272,39 +226,6 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         sizeChanged.raise();
     }
-}
-
-// The form's 640 x 480 includes the frame, which a window manager reports only once the window
-// is mapped: then the client area is shrunk by the frame, once. The fit is for the start size
-// and place alone. A window manager that frames the window keeps its client size and puts the
-// frame where the window was asked to be, or the client there; any other size or place means
-// someone (the user, a script, a window manager started late) changed the window, and the fit
-// is dropped for good.
-void MainWindow::fitOuterSizeOnce() {
-    if (!startFitArmed_ || !isVisible() || !windowHandle()) {
-        return;
-    }
-    const FormEntry& window = mainWindowEntry();
-    if (size() != QSize(window.width, window.height)) {
-        startFitArmed_ = false;
-        return;
-    }
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) {
-        return; // a place is judged once the frame is known: framing may move the client
-    }
-    startFitArmed_ = false;
-    const QPoint client = geometry().topLeft();
-    // On Wayland the compositor places windows and tells no client where: only the size counts.
-    const bool placedByCompositor = QGuiApplication::platformName().startsWith(u"wayland");
-    const bool atStartPlace = placedByCompositor || client == formPosition_ ||
-                              client == formPosition_ + QPoint(frame.left(), frame.top());
-    if (!atStartPlace || windowState() != Qt::WindowNoState) {
-        return;
-    }
-    resize(window.width - frame.left() - frame.right(),
-           window.height - frame.top() - frame.bottom());
-    move(formPosition_);
 }
 
 } // namespace kelmora::ui

@@ -7,6 +7,7 @@
 #include "ui/adapters/bindings.h"
 #include "ui/form/event.h"
 #include "ui/platform/frame_extents_watch.h"
+#include "ui/platform/start_geometry.h"
 
 #include <QWidget>
 #include <memory>
@@ -57,8 +58,6 @@ private:
     void buildControls();
     void bindHandlers();
     bool handleWindowKey(const QKeyEvent& key);
-    void moveFocus(bool forward);
-    void fitOuterSizeOnce();
     template <class Control> Control& control(std::string_view formName) const;
 
     SingleLineBox* inputBox_ = nullptr;
@@ -69,8 +68,7 @@ private:
     WindowOuterSize outerSize_;
     std::unique_ptr<WidgetPlacer> outputPlacer_;
     FrameExtentsWatch frameExtentsWatch_{*this};
-    QPoint formPosition_;
-    bool startFitArmed_ = true;
+    StartGeometry startGeometry_;
 };
 
 } // namespace kelmora::ui

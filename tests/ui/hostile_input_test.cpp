@@ -6,6 +6,7 @@
 // window made of them, not only that it survived.
 #include "core/conversion.h"
 #include "core/text.h"
+#include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/form/form.h"
 #include "ui/main_window.h"
@@ -50,27 +51,11 @@ using kelmora::testing::typeText;
 
 // What the conversion must write for the canvas as it is now and the given unit.
 std::string expectedPicture(const PreviewCanvas& canvas, const std::string& unit) {
-    const std::string inkCell =
-        kelmora::textEqual(unit, kHintText) ? std::string(kDefaultUnit) : unit;
-    std::string picture;
-    for (int y = 1; y <= kScanRows; ++y) {
-        for (int x = 1; x <= kScanColumns; ++x) {
-            picture += canvas.readPixel(x, y) == kWhite ? std::string(kBlankCell) : inkCell;
-        }
-        picture += kLineBreak;
-    }
-    return picture;
+    return kelmora::testing::expectedPicture(
+        canvas, kelmora::textEqual(unit, kHintText) ? std::string(kDefaultUnit) : unit);
 }
 
-int scanAreaInk(const PreviewCanvas& canvas) {
-    int ink = 0;
-    for (int y = 1; y <= kScanRows; ++y) {
-        for (int x = 1; x <= kScanColumns; ++x) {
-            ink += canvas.readPixel(x, y) != kWhite ? 1 : 0;
-        }
-    }
-    return ink;
-}
+using kelmora::testing::scanAreaInk;
 
 QString escaped(std::string_view bytes) {
     QString shown;

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/conversion.h"
+#include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/adapters/bindings.h"
 #include "ui/adapters/qt_text.h"
@@ -47,17 +48,7 @@ QStringList linesOf(const std::string& picture) {
     return lines;
 }
 
-// The picture the scan area of the canvas should give, cell for cell.
-std::string expectedPicture(const ui::PreviewCanvas& canvas, const std::string& inkCell) {
-    std::string picture;
-    for (int y = 1; y <= kScanRows; ++y) {
-        for (int x = 1; x <= kScanColumns; ++x) {
-            picture += canvas.readPixel(x, y) == kWhite ? std::string("  ") : inkCell;
-        }
-        picture += "\r\n";
-    }
-    return picture;
-}
+using kelmora::testing::expectedPicture;
 
 // Checks at every read that the previous cell is already in the output box.
 class AppendOrderCheckingSource final : public PixelSource {
@@ -128,6 +119,18 @@ private slots:
         QCOMPARE(control.isVisible(), entry.visible);
         QCOMPARE(control.isEnabled(), entry.enabled);
         QCOMPARE(control.focusPolicy() != Qt::NoFocus, entry.tabStop);
+        // Each control is found by its own class, and by no other control's.
+        const char* expectedClass = "QPushButton";
+        if (entry.kind == ui::ControlKind::DrawPanel) {
+            expectedClass = "kelmora::ui::PreviewCanvas";
+        } else if (entry.kind == ui::ControlKind::EditBox) {
+            expectedClass = entry.lineMode == ui::LineMode::MultiLine
+                                ? "kelmora::ui::MultiLineBox"
+                                : "kelmora::ui::SingleLineBox";
+        }
+        QCOMPARE(control.metaObject()->className(), expectedClass);
+        QCOMPARE(window->findChild<ui::PreviewCanvas*>(formName) != nullptr,
+                 entry.kind == ui::ControlKind::DrawPanel);
     }
 
     void startStateIsTheFormState() {

@@ -8,6 +8,7 @@
 #include "tests/ui/widget_helpers.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
+#include "ui/rendering/text_direction.h"
 #include "ui/widgets/multi_line_box.h"
 
 #include <QApplication>
@@ -32,14 +33,7 @@ using kelmora::testing::textOf;
 
 namespace {
 
-std::unique_ptr<ui::MainWindow> startedWindow() {
-    auto window = std::make_unique<ui::MainWindow>();
-    window->start();
-    if (!QTest::qWaitForWindowActive(window.get())) {
-        qWarning("the main window did not become active");
-    }
-    return window;
-}
+using kelmora::testing::startedWindow;
 
 // Types the unit (none keeps the hint) and the input text, then presses the convert button.
 void convertWithUnit(ui::MainWindow& window, const QString& unit, const QString& typed) {
@@ -244,7 +238,8 @@ private slots:
         box.setFocus();
 
         int linesChecked = 0;
-        for (const PictureLine& line : pictureLines(box, unit)) {
+        // A cell that would reorder stands in the document between two invisible isolate marks.
+        for (const PictureLine& line : pictureLines(box, ui::isolatedCell(unit))) {
             if (!line.mixesInkAndWhite()) {
                 continue;
             }
@@ -285,18 +280,26 @@ private slots:
                                         .arg(spans[cell].left - spans[0].left)));
             }
 
-            // A click in the left half of a cell puts the caret before it.
+            // Within a right-to-left cell Qt places the caret and reads clicks by the letters'
+            // own direction, as in any such text; the cells themselves stand in order above.
+            if (ui::reordersAnything(unit)) {
+                continue;
+            }
+            // A click in the left quarter of a cell puts the caret at the cell's left edge.
             const int middle = band.center().y();
             for (std::size_t cell = 0; cell < spans.size(); ++cell) {
                 const qreal quarter = (spans[cell].right - spans[cell].left) / 4;
                 QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier,
                                   QPoint(int(spans[cell].left + quarter), middle));
-                QVERIFY2(box.textCursor().position() == blockStart + line.cellStarts[cell],
-                         qPrintable(QString("%1: a click in cell %2 puts the caret at %3, not %4")
+                const qreal x = box.inputMethodQuery(Qt::ImCursorRectangle).toRectF().x() -
+                                box.viewport()->pos().x();
+                QVERIFY2(std::abs(x - lineLeft - (spans[cell].left - spans[0].left)) < 0.5,
+                         qPrintable(QString("%1: a click in cell %2 puts the caret at %3 px, "
+                                            "not %4")
                                         .arg(where)
                                         .arg(cell)
-                                        .arg(box.textCursor().position() - blockStart)
-                                        .arg(line.cellStarts[cell])));
+                                        .arg(x - lineLeft)
+                                        .arg(spans[cell].left - spans[0].left)));
             }
 
             // A selection from the first ink cell to past the last one, by click and shift-click,
@@ -315,7 +318,9 @@ private slots:
             box.copy();
             const int from = line.cellStarts[firstInk];
             const int to = line.cellStarts[pastInk];
-            QCOMPARE(QApplication::clipboard()->text(), text.mid(from, to - from));
+            QCOMPARE(QApplication::clipboard()->text(), text.mid(from, to - from)
+                                                            .remove(ui::kFirstStrongIsolate)
+                                                            .remove(ui::kPopDirectionalIsolate));
             const QImage selected = box.viewport()->grab().toImage();
             const QColor highlight = box.palette().color(QPalette::Highlight);
             QString highlighted;
@@ -335,6 +340,11 @@ private slots:
         }
         QVERIFY(linesChecked > 0);
         QCOMPARE(textOf(box.readText()), converted); // nothing of it changed
+        // The whole picture copies exactly as it was converted.
+        box.selectAll();
+        box.copy();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 ui::toQString(converted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     void everyLineRunsLeftToRightFromTheLeftEdge_data() {

@@ -8,6 +8,7 @@
 #include "ui/widgets/preview_canvas.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 #include <memory>
 
@@ -116,6 +117,52 @@ private slots:
         for (int y = 0; y < area.height(); ++y) {
             QCOMPARE(f.canvas->readPixel(0, y), kWhite);
         }
+    }
+
+    // The preview is the whole typed text drawn once with a plain painter in the canvas's face,
+    // however long it is and whichever of its characters reorder.
+    void thePreviewIsTheWholeTextDrawnPlainly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin and chinese") << "Hi中国";
+        QTest::newRow("a sentence") << "abcdefg Kelmora";
+        QString digits;
+        for (int n = 1; n <= 30; ++n) {
+            // Arabic-Indic digits: they reorder without a right-to-left letter among them.
+            QString number = QString::number(n);
+            for (QChar& digit : number) {
+                digit = QChar(0x0660 + digit.digitValue());
+            }
+            digits += number + ' ';
+        }
+        QTest::newRow("arabic-indic digits") << digits.trimmed();
+        QTest::newRow("hebrew after a long latin start") << QString(40, 'x') + "שלום";
+        QTest::newRow("hebrew first") << "שלום world " + QString(60, 'y');
+        QTest::newRow("an explicit override late") << QString(30, 'a') + QChar(0x202E) + "abc";
+        QTest::newRow("long latin") << QString(300, 'W');
+    }
+    void thePreviewIsTheWholeTextDrawnPlainly() {
+        QFETCH(QString, text);
+        CanvasFixture f;
+        f.canvas->clear();
+        f.canvas->drawTextAt(1, 1, text.toStdString());
+
+        QImage expected(f.canvas->drawingAreaSize(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setFont(f.canvas->canvasFont());
+            painter.setPen(Qt::black);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.drawText(QPoint(1, 1 + QFontMetrics(f.canvas->canvasFont()).ascent()), text);
+        }
+        const QImage shown = snapshot(*f.canvas);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+            }
+        }
+        QCOMPARE(differing, 0);
     }
 
     void glyphsAreDrawnWithoutGreyFringes() {

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "tests/ui/picture_oracle.h"
 #include "ui/main_window.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -29,16 +30,6 @@ inline void typeText(QWidget& widget, const QString& text) {
                             Qt::NoModifier);
         i += length - 1;
     }
-}
-
-inline int inkPixels(const ui::PreviewCanvas& canvas, int columns, int rows) {
-    int ink = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            ink += canvas.readPixel(x, y) != kWhite ? 1 : 0;
-        }
-    }
-    return ink;
 }
 
 inline std::string textOf(const Text& text) {

@@ -6,6 +6,7 @@
 
 #include "core/conversion.h"
 #include "core/layout.h"
+#include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/text_box.h"
 
@@ -34,12 +35,12 @@ private:
 
 class BoxPictureSink final : public PictureSink {
 public:
-    explicit BoxPictureSink(TextBox& box) : box_(box) {}
+    explicit BoxPictureSink(MultiLineBox& box) : box_(box) {}
     void clear() override { box_.writeText(""); }
     void append(std::string_view text) override { box_.append(text); }
 
 private:
-    TextBox& box_;
+    MultiLineBox& box_;
 };
 
 // Moves and sizes one control a single axis at a time, clamping each write.

@@ -4,6 +4,8 @@
 
 #include "ui/form/form.h"
 
+#include "core/text.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -81,7 +83,6 @@ constexpr std::array kForm{
               .formName = "",
               .width = 640,
               .height = 480,
-              .border = Border::SizingFrame,
               .backgroundColour = kNoColour,
               .text = "Kelmora 1.0",
               .minimiseButton = true,
@@ -110,7 +111,7 @@ constexpr std::array kForm{
               .tabStop = true,
               .textColour = kHintColour,
               .backgroundColour = kWhite,
-              .text = "输入基本单元",
+              .text = kHintText,
               .alignment = Alignment::Centre,
               .accessibleName = "基本单元",
               .accessibleDescription = "每个有墨迹的像素写成的文字；留空时写“* ”"},
@@ -135,7 +136,6 @@ constexpr std::array kForm{
               .height = 50,
               .tabStop = false,
               .pointer = MousePointer::Arrow,
-              .border = Border::RaisedFrameSunkenEdge,
               .textColour = kBlack,
               .backgroundColour = kWhite,
               .accessibleName = "预览",
@@ -148,7 +148,6 @@ constexpr std::array kForm{
               .height = 50,
               .tabStop = true,
               .pointer = MousePointer::PointingHand,
-              .border = Border::PushButton,
               .text = "开始转换",
               .alignment = Alignment::Centre,
               .accessibleName = "开始转换",

@@ -17,7 +17,6 @@ enum class ControlKind { MainWindow, EditBox, DrawPanel, Button };
 enum class LineMode { SingleLine, MultiLine };
 enum class Alignment { Left, Centre };
 enum class MousePointer { KindDefault, Arrow, PointingHand };
-enum class Border { SizingFrame, SunkenEdge, RaisedFrameSunkenEdge, PushButton };
 
 // One row of the form: everything the window knows about itself or one control.
 struct FormEntry {
@@ -31,7 +30,6 @@ struct FormEntry {
     bool enabled = true;
     bool tabStop = false;
     MousePointer pointer = MousePointer::KindDefault;
-    Border border = Border::SunkenEdge;
     Colour textColour = kBlack;
     Colour backgroundColour = kNoColour;
     // The title for the window, the caption for a button, the initial text for a box.

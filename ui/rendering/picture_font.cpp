@@ -4,6 +4,7 @@
 
 #include "ui/rendering/picture_font.h"
 
+#include "core/conversion.h"
 #include "ui/rendering/font_fit.h"
 
 #include <QFontDatabase>
@@ -25,7 +26,7 @@ const QString kPictureFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
 // A text picture line is 50 cells of two columns. At the start size the box is a little over
 // 600 pixels wide inside; a line should fit there rather than wrap.
-constexpr int kPictureColumns = 100;
+constexpr int kPictureColumns = 2 * kScanColumns;
 constexpr int kPictureWidthBudget = 600;
 constexpr int kSmallestPictureFontPixels = 8;
 

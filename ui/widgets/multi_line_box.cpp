@@ -6,43 +6,32 @@
 
 #include "ui/adapters/qt_text.h"
 #include "ui/rendering/picture_font.h"
-#include "ui/rendering/picture_layout.h"
+#include "ui/rendering/picture_highlighter.h"
+#include "ui/rendering/text_direction.h"
 #include "ui/widgets/box_style.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace kelmora::ui {
 
 namespace {
 
-// Keeps an insertion out of the undo history; Qt drops the history when undo is switched off.
-class UndoSuspension {
-public:
-    explicit UndoSuspension(QTextDocument& document) : document_(document) {
-        document_.setUndoRedoEnabled(false);
-    }
-    ~UndoSuspension() { document_.setUndoRedoEnabled(true); }
-    UndoSuspension(const UndoSuspension&) = delete;
-    UndoSuspension& operator=(const UndoSuspension&) = delete;
-
-private:
-    QTextDocument& document_;
-};
-
 // Past this many characters a batch's kept appends go into the document. Far above a picture of
 // short units, so those stay one insertion; small enough that a long unit's picture is not
 // held a second time beside the document.
 constexpr qsizetype kLargestPendingText = qsizetype{1} << 16;
+
+// The document without the isolate marks the box put around its cells.
+QString withoutCellMarks(QString text) {
+    return text.remove(kFirstStrongIsolate).remove(kPopDirectionalIsolate);
+}
 
 } // namespace
 
@@ -66,12 +55,9 @@ MultiLineBox::MultiLineBox(const FormEntry& entry, QWidget* parent)
     : QPlainTextEdit(parent), background_(entry.backgroundColour) {
     setObjectName(toQString(entry.formName));
     setGeometry(entry.left, entry.top, entry.width, entry.height);
-    // Every line of the box is a row of the picture's grid, whatever the user types into it.
-    auto* pictureDocument = new QTextDocument(this);
-    pictureDocument->setDocumentLayout(new PictureLayout(pictureDocument));
-    setDocument(pictureDocument);
-    layOutLeftToRight(*pictureDocument);
     setFont(pictureFont());
+    layOutLeftToRight(*document());
+    highlighter_ = new PictureHighlighter(document());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,7 +74,8 @@ MultiLineBox::~MultiLineBox() = default;
 
 Text MultiLineBox::readText() {
     flushPending();
-    return fromBoxText(document()->toRawText());
+    const QString raw = document()->toRawText();
+    return fromBoxText(holdsCellMarks_ ? withoutCellMarks(raw) : raw);
 }
 
 void MultiLineBox::writeText(std::string_view newText) {
@@ -102,6 +89,7 @@ void MultiLineBox::writeText(std::string_view newText) {
         const QSignalBlocker blocker(this);
         setPlainText(toBoxText(newText));
     }
+    holdsCellMarks_ = false;
     textChangedEvent.raise();
 }
 
@@ -112,18 +100,16 @@ void MultiLineBox::writeTextColour(Colour colour) {
 }
 
 void MultiLineBox::append(std::string_view appended) {
-    if (batchCursor_) {
-        pending_ += convertedOnce(appended);
-        // A long unit's picture goes in by pieces, so that it is never held twice in full.
-        if (pending_.size() >= kLargestPendingText) {
-            insertPending();
-        }
+    if (!batchCursor_) {
+        const AppendBatch single(*this);
+        append(appended);
         return;
     }
-    const QSignalBlocker blocker(this);
-    const UndoSuspension noUndo(*document());
-    revealEnd();
-    insertPlainText(toBoxText(appended));
+    pending_ += convertedOnce(appended);
+    // A long unit's picture goes in by pieces, so that it is never held twice in full.
+    if (pending_.size() >= kLargestPendingText) {
+        insertPending();
+    }
 }
 
 const QString& MultiLineBox::convertedOnce(std::string_view appended) {
@@ -137,7 +123,10 @@ const QString& MultiLineBox::convertedOnce(std::string_view appended) {
     if (converted_.size() == kKeptTexts) {
         converted_.pop_back();
     }
-    converted_.push_back({std::string(appended), toBoxText(appended)});
+    const QString cell = toBoxText(appended);
+    QString held = isolatedCell(cell);
+    holdsCellMarks_ = holdsCellMarks_ || held.size() != cell.size();
+    converted_.push_back({std::string(appended), std::move(held)});
     return converted_.back().converted;
 }
 
@@ -171,6 +160,7 @@ void MultiLineBox::revealEnd() {
 }
 
 MultiLineBox::AppendBatch::AppendBatch(MultiLineBox& box) : box_(box), signalBlocker_(&box) {
+    // Qt drops the undo history when undo is switched off: a conversion is not undone.
     box_.document()->setUndoRedoEnabled(false);
     box_.batchCursor_.emplace(box_.document());
     box_.batchCursor_->beginEditBlock();
@@ -196,6 +186,15 @@ bool MultiLineBox::viewportEvent(QEvent* event) {
     return QPlainTextEdit::viewportEvent(event);
 }
 
+void MultiLineBox::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        if (highlighter_) {
+            highlighter_->rehighlight(); // the Hangul widening is measured in the box's font
+        }
+    }
+}
+
 void MultiLineBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     raiseFocusGained(*event);
@@ -215,126 +214,43 @@ void MultiLineBox::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-void MultiLineBox::dropEvent(QDropEvent* event) {
-    dropThroughFocus(*this, [this, event] { QPlainTextEdit::dropEvent(event); });
-}
-
-void MultiLineBox::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
-    painter.setClipRect(exposed);
-    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
-    painter.setPen(context.palette.text().color());
-    const bool showsCaret =
-        !isReadOnly() || textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
-    QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF bounds = blockBoundingRect(block).translated(offset);
-        if (block.isVisible() && bounds.bottom() >= exposed.top() &&
-            bounds.top() <= exposed.bottom()) {
-            const int start = block.position();
-            QList<QTextLayout::FormatRange> selections;
-            for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
-                const int from = std::max(selection.cursor.selectionStart() - start, 0);
-                const int to = std::min(selection.cursor.selectionEnd() - start, block.length());
-                if (from < to) {
-                    selections.append({from, to - from, selection.format});
-                }
-            }
-            // During an input method's composition the caret is given inside its text.
-            const QTextLayout& layout = *block.layout();
-            int caret = -1;
-            if (showsCaret && context.cursorPosition >= start &&
-                context.cursorPosition < start + block.length()) {
-                caret = context.cursorPosition - start;
-            } else if (!isReadOnly() && context.cursorPosition < -1 &&
-                       !layout.preeditAreaText().isEmpty()) {
-                caret = layout.preeditAreaPosition() - (context.cursorPosition + 2);
-            }
-            PictureRow(block).draw(painter, offset, selections, caret, cursorWidth(), exposed);
-        }
-        offset.ry() += bounds.height();
-        if (offset.y() > viewport()->height()) {
-            break;
-        }
-    }
-}
-
-void MultiLineBox::passOnMouseEvent(QMouseEvent& event,
-                                    const std::function<void(QMouseEvent*)>& handler) {
-    // Qt hits the block's own layout; hand it the point where that layout has the position
-    // drawn under the pointer.
-    const QPointF point = event.position();
-    const QTextBlock block = cursorForPosition(point.toPoint()).block();
-    const QPointF topLeft = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    const PictureRow::Hit hit = PictureRow(block).hit(point - topLeft);
-    if (hit.position < 0) {
-        handler(&event);
-        return;
-    }
-    const QPointF editing = hit.editingPoint + topLeft;
-    QMouseEvent moved(event.type(), editing, event.scenePosition() + (editing - point),
-                      event.globalPosition() + (editing - point), event.button(), event.buttons(),
-                      event.modifiers(), event.pointingDevice());
-    moved.setTimestamp(event.timestamp());
-    handler(&moved);
-    event.setAccepted(moved.isAccepted());
-    // Where Qt could not be led to the position, a press or a drag puts the caret there.
-    const bool press = event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton;
-    const bool drag = event.type() == QEvent::MouseMove && event.buttons() == Qt::LeftButton;
-    QTextCursor caret = textCursor();
-    const int wanted = block.position() + hit.position;
-    if ((press || drag) && caret.position() != wanted) {
-        const bool extends = drag || event.modifiers().testFlag(Qt::ShiftModifier);
-        caret.setPosition(wanted, extends ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-        setTextCursor(caret);
-    }
-}
-
-void MultiLineBox::mousePressEvent(QMouseEvent* event) {
-    passOnMouseEvent(*event,
-                     [this](QMouseEvent* passed) { QPlainTextEdit::mousePressEvent(passed); });
-}
-
-void MultiLineBox::mouseMoveEvent(QMouseEvent* event) {
-    passOnMouseEvent(*event,
-                     [this](QMouseEvent* passed) { QPlainTextEdit::mouseMoveEvent(passed); });
-}
-
 void MultiLineBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && !hasFocus()) {
         event->accept(); // no paste of the selection into a box without the focus
         return;
     }
-    passOnMouseEvent(*event,
-                     [this](QMouseEvent* passed) { QPlainTextEdit::mouseReleaseEvent(passed); });
+    QPlainTextEdit::mouseReleaseEvent(event);
 }
 
-void MultiLineBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    passOnMouseEvent(
-        *event, [this](QMouseEvent* passed) { QPlainTextEdit::mouseDoubleClickEvent(passed); });
+void MultiLineBox::dropEvent(QDropEvent* event) {
+    if (!bringsText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    dropThroughFocus(*this, [this, event] { QPlainTextEdit::dropEvent(event); });
 }
 
-QVariant MultiLineBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    QVariant answer = QPlainTextEdit::inputMethodQuery(query);
-    if (query != Qt::ImCursorRectangle && query != Qt::ImAnchorRectangle) {
-        return answer;
+bool MultiLineBox::canInsertFromMimeData(const QMimeData* source) const {
+    return bringsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+// Every paste and drop ends here: keys, the menu, the middle button.
+void MultiLineBox::insertFromMimeData(const QMimeData* source) {
+    if (bringsText(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
     }
-    const QTextCursor caret = textCursor();
-    const int position = query == Qt::ImCursorRectangle ? caret.position() : caret.anchor();
-    const QTextBlock block = document()->findBlock(position);
-    // Qt measures in the block's own layout. While an input method composes, it measures inside
-    // the composition; that is left to Qt.
-    if (!block.isValid() || !block.layout()->preeditAreaText().isEmpty()) {
-        return answer;
+}
+
+// Plain text and HTML only: HTML keeps the runs of spaces where it is pasted, and any other form
+// Qt offers (Markdown) rewraps the picture's long lines.
+QMimeData* MultiLineBox::createMimeDataFromSelection() const {
+    const std::unique_ptr<QMimeData> offered(QPlainTextEdit::createMimeDataFromSelection());
+    auto* kept = new QMimeData;
+    kept->setText(holdsCellMarks_ ? withoutCellMarks(offered->text()) : offered->text());
+    if (offered->hasHtml()) {
+        kept->setHtml(holdsCellMarks_ ? withoutCellMarks(offered->html()) : offered->html());
     }
-    const int inBlock = position - block.position();
-    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
-    if (line.isValid()) {
-        const qreal shift = PictureRow(block).caretX(inBlock) - line.cursorToX(inBlock);
-        answer = answer.toRectF().translated(shift, 0);
-    }
-    return answer;
+    return kept;
 }
 
 } // namespace kelmora::ui

@@ -8,17 +8,22 @@
 #include "ui/widgets/text_box.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextCursor>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmora::ui {
 
+class PictureHighlighter;
+
 // The output box. Its text uses CR LF between lines, as the text picture does; the widget keeps
-// paragraphs, so the line ends are translated at this boundary.
+// paragraphs, so the line ends are translated at this boundary. Qt draws it and handles the
+// mouse, the keys and the input method; the box adds the picture's face, the focus rules for
+// every way in, and what a copy offers. A cell that would reorder is held in an isolate, so that
+// Qt's own layout keeps every cell in its column of a left-to-right line.
 class MultiLineBox final : public QPlainTextEdit, public TextBox {
     Q_OBJECT
 
@@ -29,17 +34,15 @@ public:
     Text readText() override;
     void writeText(std::string_view text) override;
     void writeTextColour(Colour colour) override;
-    void append(std::string_view text) override;
-    // Where the caret is drawn, not where the block's own layout has it.
-    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Adds the text at the end: caret to the end, selection dropped, end scrolled into view,
+    // inserted as if typed, not recorded for undo.
+    void append(std::string_view text);
 
     // Wraps a whole conversion. While one lives, appends are kept apart and go into the document
     // in one insertion, so 765 appends cost about one write; the box lays out and scrolls once.
     // Nothing can tell the difference: every read, write, colour write and every event that
     // reaches the box or its viewport (paint, resize, focus, input method, accessibility
-    // queries) first puts the kept text into the document. Code that reaches the document
-    // directly during a batch would miss it; only the conversion's own sinks run then, and they
-    // go through this class.
+    // queries) first puts the kept text into the document.
     class AppendBatch {
     public:
         explicit AppendBatch(MultiLineBox& box);
@@ -55,28 +58,26 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    // Lines are drawn, hit and measured as the picture rows they are; see PictureRow.
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void revealEnd();
     void insertPending();
     void flushPending(); // inserts and releases the buffer
-    void passOnMouseEvent(QMouseEvent& event, const std::function<void(QMouseEvent*)>& handler);
     [[nodiscard]] int endPosition() const;
-
-    Colour background_;
-    std::optional<QTextCursor> batchCursor_;
     [[nodiscard]] const QString& convertedOnce(std::string_view appended);
 
+    Colour background_;
+    PictureHighlighter* highlighter_ = nullptr; // owned by the document
+    std::optional<QTextCursor> batchCursor_;
     // The batch's appends not yet in the document.
     QString pending_;
     // A conversion appends the same few texts (blank cell, unit, line end) hundreds of times.
@@ -85,6 +86,9 @@ private:
         QString converted;
     };
     std::vector<ConvertedText> converted_;
+    // Whether a conversion put isolate marks around right-to-left cells since the last write;
+    // reads and copies leave them out.
+    bool holdsCellMarks_ = false;
 };
 
 // The box's own text form: CR LF is a paragraph break, a lone LF a line break within it.

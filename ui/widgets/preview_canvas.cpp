@@ -7,6 +7,7 @@
 #include "core/conversion.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/rendering/font_fit.h"
+#include "ui/rendering/text_direction.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,17 +23,6 @@ namespace {
 // Raised outer frame plus a one-pixel sunken edge drawn inside it.
 constexpr int kOuterFrameWidth = 2;
 constexpr int kInnerEdgeWidth = 1;
-
-bool holdsRightToLeft(const QString& text) {
-    for (const QChar ch : text) {
-        const QChar::Direction direction = ch.direction();
-        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
-            direction == QChar::DirRLO || direction == QChar::DirRLI) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The first `count` characters of a UTF-8 text, or all of it if it is shorter.
 std::string_view leadingCharacters(std::string_view text, std::size_t count) {
@@ -56,7 +46,7 @@ QString visiblePrefix(std::string_view text, const QFontMetrics& metrics, int wi
             return toQString(text);
         }
         QString prefix = toQString(head);
-        if (holdsRightToLeft(prefix)) {
+        if (reordersAnything(prefix)) {
             return toQString(text); // reordering depends on the whole line
         }
         // The character after the head decides whether the head ends between two graphemes; an

@@ -7,9 +7,12 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/widgets/box_style.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -50,12 +53,6 @@ void SingleLineBox::writeTextColour(Colour colour) {
     update();
 }
 
-void SingleLineBox::append(std::string_view appended) {
-    const QSignalBlocker blocker(this);
-    // setText leaves the caret at the end with nothing selected and keeps no undo step.
-    setText(text() + toQString(appended));
-}
-
 QRect SingleLineBox::textBand() const {
     const int frame =
         hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
@@ -73,6 +70,15 @@ void SingleLineBox::focusInEvent(QFocusEvent* event) {
 void SingleLineBox::focusOutEvent(QFocusEvent* event) {
     raiseFocusLost(*event);
     QLineEdit::focusOutEvent(event);
+}
+
+void SingleLineBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) &&
+        !bringsText(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void SingleLineBox::mousePressEvent(QMouseEvent* event) {
@@ -95,7 +101,10 @@ void SingleLineBox::mouseMoveEvent(QMouseEvent* event) {
 
 void SingleLineBox::mouseReleaseEvent(QMouseEvent* event) {
     // A middle release pastes the selection: only into the box that took the focus at the press.
-    if (pressInBand_ && (event->button() != Qt::MiddleButton || hasFocus())) {
+    const bool pastes = event->button() == Qt::MiddleButton;
+    if (pressInBand_ &&
+        (!pastes || (hasFocus() &&
+                     bringsText(QGuiApplication::clipboard()->mimeData(QClipboard::Selection))))) {
         QLineEdit::mouseReleaseEvent(event);
     }
     pressInBand_ = false;
@@ -145,7 +154,7 @@ void SingleLineBox::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void SingleLineBox::dropEvent(QDropEvent* event) {
-    if (mayTakeDropAt(event->position().toPoint())) {
+    if (mayTakeDropAt(event->position().toPoint()) && bringsText(event->mimeData())) {
         dropThroughFocus(*this, [this, event] { QLineEdit::dropEvent(event); });
     } else {
         event->ignore();

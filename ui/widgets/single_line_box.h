@@ -23,7 +23,6 @@ public:
     Text readText() override;
     void writeText(std::string_view text) override;
     void writeTextColour(Colour colour) override;
-    void append(std::string_view text) override;
 
     // The rows of the box, in its own coordinates, in which a press reaches the text.
     [[nodiscard]] QRect textBand() const;
@@ -31,6 +30,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -8,18 +8,14 @@
 #include "ui/form/event.h"
 
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QWidget>
-#include <string_view>
 
 namespace kelmora::ui {
 
 // What the tool needs of any of its text boxes, single- or multi-line.
 class TextBox : public HintedTextBox {
 public:
-    // Adds the text at the end: caret to the end, selection dropped, end scrolled into view,
-    // inserted as if typed, not recorded for undo.
-    virtual void append(std::string_view text) = 0;
-
     // Raised after every user change and once after every writeText().
     Event textChangedEvent;
     Event gotFocusEvent;
@@ -47,6 +43,13 @@ protected:
             box.setFocus(Qt::MouseFocusReason);
         }
         return box.hasFocus();
+    }
+
+    // A paste or a drop that brings no text is refused: it would only take away the selection,
+    // and Qt's rich text insertion does not expect data with no format at all (the clipboard of a
+    // fresh session, or one whose owner has quit).
+    static bool bringsText(const QMimeData* data) {
+        return data && ((data->hasText() && !data->text().isEmpty()) || data->hasHtml());
     }
 
     // A drop takes the focus first too. Text dragged in from another program arrives while that

@@ -1,0 +1,227 @@
+// SPDX-FileCopyrightText: 2026 The Kelmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The output box as people use it around a picture: what reaches it from the clipboard and from
+// drops, what an input method shows in it, and what a copy of the picture takes away.
+#include "core/conversion.h"
+#include "tests/ui/widget_helpers.h"
+#include "ui/adapters/qt_text.h"
+#include "ui/main_window.h"
+#include "ui/widgets/multi_line_box.h"
+#include "ui/widgets/single_line_box.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace kelmora;
+using kelmora::testing::startedWindow;
+using kelmora::testing::textOf;
+
+namespace {
+
+// "Hi" in the preview's face, converted with the default unit: an H seven cells wide with its
+// bar on the fifth of its nine rows, and an i whose dot stands one row above its stem.
+// clang-format off
+const QStringList kHiPicture = {
+    "                                                                                                    ",
+    "                                                                                                    ",
+    "                                                                                                    ",
+    "  *           *     *                                                                               ",
+    "  *           *                                                                                     ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  * * * * * * *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "                                                                                                    ",
+    "                                                                                                    ",
+    "                                                                                                    ",
+};
+// clang-format on
+
+QWidget& boxNamed(ui::MainWindow& window, const QString& name) {
+    if (name == "input") {
+        return window.inputBox();
+    }
+    if (name == "unit") {
+        return window.unitBox();
+    }
+    return window.outputBox();
+}
+
+std::string boxText(ui::MainWindow& window, const QString& name) {
+    if (name == "output") {
+        return textOf(window.outputBox().readText());
+    }
+    return static_cast<ui::SingleLineBox&>(boxNamed(window, name)).text().toStdString();
+}
+
+// The picture's rows as a text that was taken away in some form gives them back.
+QStringList rowsOf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList rows = text.split(QLatin1Char('\n'));
+    while (!rows.isEmpty() && rows.last().isEmpty()) {
+        rows.removeLast();
+    }
+    return rows;
+}
+
+QStringList rowsOfFormat(const QMimeData& data, const QString& format) {
+    const QString raw = QString::fromUtf8(data.data(format));
+    QTextDocument document;
+    if (format == QLatin1String("text/html")) {
+        document.setHtml(raw);
+        return rowsOf(document.toPlainText());
+    }
+    if (format == QLatin1String("text/markdown")) {
+        document.setMarkdown(raw);
+        return rowsOf(document.toPlainText());
+    }
+    return rowsOf(raw);
+}
+
+} // namespace
+
+class OutputBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QGuiApplication::clipboard()->clear(); }
+
+    // A clipboard or a drop with nothing in it (a fresh session, or its owner has quit) changes
+    // nothing in any box: no crash, and the selection is not taken away.
+    void aPasteOrDropWithoutDataChangesNothing_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        for (const QString box : {"input", "unit", "output"}) {
+            for (const QString way : {"ctrl+v", "shift+insert", "drop"}) {
+                QTest::newRow(qPrintable(box + " " + way)) << box << way;
+            }
+        }
+    }
+    void aPasteOrDropWithoutDataChangesNothing() {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        auto window = startedWindow();
+        QWidget& target = boxNamed(*window, box);
+        if (auto* line = qobject_cast<ui::SingleLineBox*>(&target)) {
+            kelmora::testing::clickInTextBand(*line);
+            kelmora::testing::typeText(*line, "keep me");
+            line->selectAll();
+        } else {
+            target.setFocus();
+            window->outputBox().selectAll();
+        }
+        const std::string before = boxText(*window, box);
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+
+        if (way == "drop") {
+            auto* output = qobject_cast<ui::MultiLineBox*>(&target);
+            QWidget* receiver = output ? output->viewport() : &target;
+            QMimeData nothing;
+            QDropEvent drop(receiver->rect().center(), Qt::CopyAction, &nothing, Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(receiver, &drop);
+            QVERIFY(!drop.isAccepted());
+        } else if (way == "ctrl+v") {
+            QTest::keyClick(&target, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(&target, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+
+        QCOMPARE(boxText(*window, box), before);
+    }
+
+    // An input method's composition shows as one: Qt draws it from the formats the input method
+    // gives, which the box's own formats must leave in place.
+    void aCompositionKeepsTheInputMethodsFormats_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("default picture") << "";
+        QTest::newRow("hangul picture, widened") << "한";
+    }
+    void aCompositionKeepsTheInputMethodsFormats() {
+        QFETCH(QString, unit);
+        auto window = startedWindow();
+        if (!unit.isEmpty()) {
+            kelmora::testing::clickInTextBand(window->unitBox());
+            kelmora::testing::typeText(window->unitBox(), unit);
+            kelmora::testing::clickInTextBand(window->inputBox());
+            kelmora::testing::typeText(window->inputBox(), "Hi");
+            QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
+        }
+        ui::MultiLineBox& box = window->outputBox();
+        box.setFocus();
+        QTextCursor caret = box.textCursor();
+        caret.setPosition(box.document()->findBlockByNumber(3).position() + 10);
+        box.setTextCursor(caret);
+
+        QTextCharFormat composing;
+        composing.setFontUnderline(true);
+        composing.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        const QString preedit = QStringLiteral("nihao");
+        QInputMethodEvent event(preedit,
+                                {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), composing},
+                                 {QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}});
+        QCoreApplication::sendEvent(&box, &event);
+        box.viewport()->repaint();
+
+        const QTextLayout& layout = *box.textCursor().block().layout();
+        QCOMPARE(layout.preeditAreaText(), preedit);
+        bool underlined = false;
+        for (const QTextLayout::FormatRange& range : layout.formats()) {
+            underlined =
+                underlined || (range.start == layout.preeditAreaPosition() &&
+                               range.length == preedit.size() && range.format.fontUnderline());
+        }
+        QVERIFY2(underlined, "the composition is drawn like committed text");
+        // Cancelling the composition leaves the picture as it was.
+        const std::string picture = textOf(box.readText());
+        QInputMethodEvent cancel;
+        QCoreApplication::sendEvent(&box, &cancel);
+        QCOMPARE(textOf(box.readText()), picture);
+    }
+
+    // Whatever form the receiving program picks, it gets the 15 rows of 100 columns unbroken.
+    void everyFormACopyOffersKeepsThePicture() {
+        auto window = startedWindow();
+        kelmora::testing::typeText(window->inputBox(), "Hi中国");
+        QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
+        ui::MultiLineBox& box = window->outputBox();
+        const QStringList picture = rowsOf(ui::toQString(textOf(box.readText())));
+        QCOMPARE(picture.size(), kScanRows);
+        box.setFocus();
+        box.selectAll();
+        box.copy();
+
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QVERIFY(copied->hasText());
+        QVERIFY(copied->hasHtml());
+        for (const QString& format : copied->formats()) {
+            QCOMPARE(rowsOfFormat(*copied, format), picture);
+        }
+    }
+
+    void theDefaultPictureOfHiIsTheLettersStrokes() {
+        auto window = startedWindow();
+        kelmora::testing::typeText(window->inputBox(), "Hi");
+        QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
+
+        const std::string picture = textOf(window->outputBox().readText());
+        QCOMPARE(rowsOf(ui::toQString(picture)), kHiPicture);
+        QCOMPARE(picture.size(), std::size_t(kScanRows) * (2 * kScanColumns + 2));
+    }
+};
+
+QTEST_MAIN(OutputBoxTest)
+#include "output_box_test.moc"
