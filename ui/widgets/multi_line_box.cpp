@@ -214,6 +214,17 @@ void MultiLineBox::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
+// Qt's autoscroll timer feeds the box moves of its own, with the left button held, and keeps
+// doing so after a drag took the button's release: a drag started from one of them never ends,
+// and the window answers nothing until a click in the box. Only the mouse itself moves here.
+void MultiLineBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
 void MultiLineBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && !hasFocus()) {
         event->accept(); // no paste of the selection into a box without the focus
