@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -306,9 +307,8 @@ private slots:
             // copies exactly those cells and is highlighted exactly over them.
             const auto firstInk =
                 std::size_t(std::find(line.ink.begin(), line.ink.end(), true) - line.ink.begin());
-            const auto pastInk =
-                std::size_t(line.ink.size() - (std::find(line.ink.rbegin(), line.ink.rend(), true) -
-                                               line.ink.rbegin()));
+            const auto pastInk = std::size_t(
+                std::find(line.ink.rbegin(), line.ink.rend(), true).base() - line.ink.begin());
             QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(int(spans[firstInk].left + 1), middle));
             const qreal pastLeft =
@@ -345,6 +345,96 @@ private slots:
         box.copy();
         QCOMPARE(QApplication::clipboard()->text(),
                  ui::toQString(converted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    // Inside its cell a right-to-left unit reads in its own direction: its first letter stands
+    // rightmost, as anywhere else the word is written.
+    void aUnitsLettersKeepTheirOwnOrderInItsCell_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("hebrew") << "אבג";
+        QTest::newRow("arabic") << "سلام";
+    }
+    void aUnitsLettersKeepTheirOwnOrderInItsCell() {
+        QFETCH(QString, unit);
+        auto window = startedWindow();
+        convertWithUnit(*window, unit, "Hi");
+        ui::MultiLineBox& box = window->outputBox();
+        box.setTextCursor(QTextCursor(box.document()));
+        const QImage shown = box.viewport()->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+
+        int cellsChecked = 0;
+        for (const PictureLine& line : pictureLines(box, ui::isolatedCell(unit))) {
+            const auto ink = std::find(line.ink.begin(), line.ink.end(), true);
+            if (ink == line.ink.end()) {
+                continue;
+            }
+            const CellSpan span = cellSpans(box, line)[std::size_t(ink - line.ink.begin())];
+            const QRect band = box.cursorRect(QTextCursor(line.block));
+            const QRect cell(int(std::round(span.left * scale)), int(band.top() * scale),
+                             int(std::round((span.right - span.left) * scale)),
+                             int(band.height() * scale));
+            // The unit written alone, once as it reads and once forced left to right.
+            const auto drawn = [&](const QString& text) {
+                QImage image(cell.size(), QImage::Format_RGB32);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setFont(box.font());
+                painter.setPen(Qt::black);
+                const qreal baseline =
+                    line.block.layout()->lineAt(0).ascent() +
+                    (band.height() - line.block.layout()->lineAt(0).height()) / 2;
+                painter.drawText(QPointF(0, baseline), text);
+                return image;
+            };
+            const auto differences = [&](const QImage& reference) {
+                int count = 0;
+                for (int y = 0; y < cell.height(); ++y) {
+                    for (int x = 0; x < cell.width(); ++x) {
+                        const bool shownInk = qGray(shown.pixel(cell.x() + x, cell.y() + y)) < 128;
+                        count += shownInk != (qGray(reference.pixel(x, y)) < 128) ? 1 : 0;
+                    }
+                }
+                return count;
+            };
+            const int asWritten = differences(drawn(unit));
+            const int reversed = differences(drawn(QChar(0x202D) + unit));
+            QVERIFY2(asWritten < reversed,
+                     qPrintable(QString("line %1: %2 pixels off the unit as written, %3 off it "
+                                        "reversed")
+                                    .arg(line.block.blockNumber() + 1)
+                                    .arg(asWritten)
+                                    .arg(reversed)));
+            ++cellsChecked;
+        }
+        QVERIFY(cellsChecked > 0);
+    }
+
+    // A row of long right-to-left cells wraps; each of its lines is drawn once, in its own band.
+    void everyWrappedLineOfARightToLeftPictureIsDrawn() {
+        auto window = startedWindow();
+        convertWithUnit(*window, "سلامسلام", QString(10, QChar(0x2588)));
+        ui::MultiLineBox& box = window->outputBox();
+        box.setTextCursor(QTextCursor(box.document()));
+        const QImage shown = box.viewport()->grab().toImage();
+        const QTextBlock first = box.document()->begin();
+        const QTextLayout& layout = *first.layout();
+        QVERIFY2(layout.lineCount() > 2, "the first row does not wrap");
+        const QPointF offset =
+            box.cursorRect(QTextCursor(first)).topLeft() - layout.lineAt(0).rect().topLeft();
+        int linesInView = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QRectF line = layout.lineAt(i).rect().translated(offset);
+            if (line.bottom() > box.viewport()->height()) {
+                break;
+            }
+            ++linesInView;
+            const QRect band = line.toRect().adjusted(0, 2, 0, -2);
+            QVERIFY2(hasInk(shown, 0, box.viewport()->width(), band),
+                     qPrintable(QString("wrapped line %1 of the first row is blank").arg(i + 1)));
+        }
+        QVERIFY(linesInView > 2);
     }
 
     void everyLineRunsLeftToRightFromTheLeftEdge_data() {
