@@ -411,30 +411,57 @@ private slots:
         QVERIFY(cellsChecked > 0);
     }
 
-    // A row of long right-to-left cells wraps; each of its lines is drawn once, in its own band.
-    void everyWrappedLineOfARightToLeftPictureIsDrawn() {
+    // A row of long right-to-left cells wraps; each of its lines is drawn once, where the box's
+    // own layout puts it, and nothing else is drawn there.
+    void everyWrappedLineOfARightToLeftPictureIsDrawnInItsPlace() {
         auto window = startedWindow();
-        convertWithUnit(*window, "سلامسلام", QString(10, QChar(0x2588)));
+        convertWithUnit(*window, "سلام", QString(10, QChar(0x2588)));
         ui::MultiLineBox& box = window->outputBox();
         box.setTextCursor(QTextCursor(box.document()));
         const QImage shown = box.viewport()->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
         const QTextBlock first = box.document()->begin();
         const QTextLayout& layout = *first.layout();
-        QVERIFY2(layout.lineCount() > 2, "the first row does not wrap");
+        QVERIFY2(layout.lineCount() > 1, "the first row does not wrap");
         const QPointF offset =
             box.cursorRect(QTextCursor(first)).topLeft() - layout.lineAt(0).rect().topLeft();
         int linesInView = 0;
         for (int i = 0; i < layout.lineCount(); ++i) {
-            const QRectF line = layout.lineAt(i).rect().translated(offset);
-            if (line.bottom() > box.viewport()->height()) {
+            const QTextLine line = layout.lineAt(i);
+            const QRectF place = line.rect().translated(offset);
+            if (place.bottom() > box.viewport()->height()) {
                 break;
             }
             ++linesInView;
-            const QRect band = line.toRect().adjusted(0, 2, 0, -2);
-            QVERIFY2(hasInk(shown, 0, box.viewport()->width(), band),
-                     qPrintable(QString("wrapped line %1 of the first row is blank").arg(i + 1)));
+            // The line alone, drawn by its own layout line into an image of its band.
+            QImage alone((place.size() * scale).toSize(), QImage::Format_RGB32);
+            alone.setDevicePixelRatio(scale);
+            alone.fill(Qt::white);
+            {
+                QPainter painter(&alone);
+                painter.setPen(Qt::black);
+                line.draw(&painter, -line.rect().topLeft());
+            }
+            int differing = 0;
+            int ink = 0;
+            for (int y = 0; y < alone.height(); ++y) {
+                for (int x = 0; x < alone.width(); ++x) {
+                    const bool expected = qGray(alone.pixel(x, y)) < 128;
+                    const bool drawn = qGray(shown.pixel(int(place.x() * scale) + x,
+                                                         int(place.y() * scale) + y)) < 128;
+                    differing += expected != drawn ? 1 : 0;
+                    ink += expected ? 1 : 0;
+                }
+            }
+            QVERIFY(ink > 0);
+            QVERIFY2(differing == 0, qPrintable(QString("wrapped line %1 of the first row: %2 of "
+                                                        "%3 ink pixels not where its layout has "
+                                                        "them")
+                                                    .arg(i + 1)
+                                                    .arg(differing)
+                                                    .arg(ink)));
         }
-        QVERIFY(linesInView > 2);
+        QVERIFY(linesInView > 1);
     }
 
     void everyLineRunsLeftToRightFromTheLeftEdge_data() {
