@@ -62,6 +62,10 @@ struct UnitCase {
     std::string inkCell;
 };
 
+void PrintTo(const UnitCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
+
 class ConversionUnitTest : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(ConversionUnitTest, WritesTheInkCellForEveryInkPixelAndTwoSpacesForWhite) {
@@ -185,6 +189,10 @@ struct PixelCase {
     Colour colour;
     bool blank;
 };
+
+void PrintTo(const PixelCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
 
 class ConversionPixelTest : public ::testing::TestWithParam<PixelCase> {};
 
