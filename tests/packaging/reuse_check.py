@@ -28,8 +28,11 @@ PACKAGING_FOLDERS = ("debian", ".pc")
 def git_files(source):
     """The files git counts as the project's (tracked, or new and not ignored), or None when
     source is not the top of a git checkout."""
-    top = subprocess.run(["git", "-C", str(source), "rev-parse", "--show-toplevel"],
-                         capture_output=True, text=True, check=False)
+    try:
+        top = subprocess.run(["git", "-C", str(source), "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, check=False)
+    except FileNotFoundError:  # no git installed, as in a distribution's build
+        return None
     if top.returncode != 0 or Path(top.stdout.strip()).resolve() != source.resolve():
         return None
     listing = subprocess.run(["git", "-C", str(source), "ls-files", "-z", "--cached", "--others",

@@ -25,8 +25,11 @@ DEBIAN_FILES = {
 
 
 def is_git_checkout(path):
-    top = subprocess.run(["git", "-C", str(path), "rev-parse", "--show-toplevel"],
-                         capture_output=True, text=True, check=False)
+    try:
+        top = subprocess.run(["git", "-C", str(path), "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, check=False)
+    except FileNotFoundError:
+        return False
     return top.returncode == 0 and Path(top.stdout.strip()).resolve() == path.resolve()
 
 
