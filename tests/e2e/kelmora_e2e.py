@@ -5,8 +5,9 @@
 """Drives the installed Kelmora on a private X server, from outside, as a person would.
 
 Every session gets its own Xvfb, openbox and session bus, so no test sees another's windows,
-focus, clipboard or bus, and nothing a session starts outlives it. Keys and clicks go through XTEST (xdotool), the clipboard through xclip, and what
-only pixels show is read from screenshots. Every wait polls a condition against a deadline.
+focus, clipboard or bus, and nothing a session starts outlives it. Keys and clicks go through
+XTEST (xdotool), the clipboard through xclip, and what only pixels show is read from
+screenshots. Every wait polls a condition against a deadline.
 """
 
 import contextlib
