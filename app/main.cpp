@@ -24,7 +24,10 @@ int main(int argc, char* argv[]) {
         kelmora::ui::MainWindow window;
         window.start();
         return QApplication::exec();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Started from a terminal the line names the cause; started from a menu the box shows.
+        kelmora::app::reportStartFailure(QStringLiteral("the window could not be built: %1")
+                                             .arg(QString::fromUtf8(error.what())));
         QMessageBox::critical(nullptr, QStringLiteral("Kelmora"),
                               QStringLiteral("Kelmora could not load its start window."));
         return -1;

@@ -62,6 +62,10 @@ struct UnitCase {
     std::string inkCell;
 };
 
+void PrintTo(const UnitCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
+
 class ConversionUnitTest : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(ConversionUnitTest, WritesTheInkCellForEveryInkPixelAndTwoSpacesForWhite) {
@@ -95,7 +99,9 @@ TEST_P(ConversionUnitTest, WritesTheInkCellForEveryInkPixelAndTwoSpacesForWhite)
             white += canvas.at(x, y) == kWhite ? 1 : 0;
         }
         const std::size_t ink = 50 - white;
-        EXPECT_EQ(lines[y - 1].size() + 2, 2 * white + c.inkCell.size() * ink + 2) << "row " << y;
+        EXPECT_EQ(lines.at(static_cast<std::size_t>(y - 1)).size() + 2,
+                  2 * white + c.inkCell.size() * ink + 2)
+            << "row " << y;
     }
 }
 
@@ -185,6 +191,10 @@ struct PixelCase {
     Colour colour;
     bool blank;
 };
+
+void PrintTo(const PixelCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
 
 class ConversionPixelTest : public ::testing::TestWithParam<PixelCase> {};
 

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/geometry.h"
+#include "tests/core/case_name.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -11,10 +12,15 @@ namespace kelmora {
 namespace {
 
 struct ClampCase {
+    const char* name;
     std::int32_t value;
     std::int32_t extent;
     std::int32_t position;
 };
+
+void PrintTo(const ClampCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
 
 class GeometryClampTest : public ::testing::TestWithParam<ClampCase> {};
 
@@ -26,14 +32,18 @@ TEST_P(GeometryClampTest, ClampsWidthsToZeroAndBothPositionsToTheLimit) {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(Values, GeometryClampTest,
-                         ::testing::Values(ClampCase{kMin, 0, -32627}, ClampCase{-32628, 0, -32627},
-                                           ClampCase{-32627, 0, -32627}, ClampCase{-1, 0, -1},
-                                           ClampCase{0, 0, 0}, ClampCase{632, 632, 632},
-                                           ClampCase{32627, 32627, 32627},
-                                           ClampCase{32628, 32627, 32627},
-                                           ClampCase{32767, 32627, 32627},
-                                           ClampCase{kMax, 32627, 32627}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, GeometryClampTest,
+    ::testing::Values(ClampCase{"int32_min", kMin, 0, -32627},
+                      ClampCase{"one_below_the_lower_limit", -32628, 0, -32627},
+                      ClampCase{"lower_limit", -32627, 0, -32627},
+                      ClampCase{"minus_one", -1, 0, -1}, ClampCase{"zero", 0, 0, 0},
+                      ClampCase{"start_width", 632, 632, 632},
+                      ClampCase{"upper_limit", 32627, 32627, 32627},
+                      ClampCase{"one_above_the_upper_limit", 32628, 32627, 32627},
+                      ClampCase{"int16_max", 32767, 32627, 32627},
+                      ClampCase{"int32_max", kMax, 32627, 32627}),
+    testing::CaseName());
 
 } // namespace
 } // namespace kelmora

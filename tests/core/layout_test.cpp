@@ -24,6 +24,10 @@ struct LayoutCase {
     std::int32_t boxHeight;
 };
 
+void PrintTo(const LayoutCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
+
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutTest, SetsTopThenWidthThenHeightEachFromAFreshRead) {

@@ -30,8 +30,8 @@ public:
         }
     }
 
-    void set(int x, int y, Colour colour) { colours_.at(y).at(x) = colour; }
-    [[nodiscard]] Colour at(int x, int y) const { return colours_.at(y).at(x); }
+    void set(int x, int y, Colour colour) { colours_.at(index(y)).at(index(x)) = colour; }
+    [[nodiscard]] Colour at(int x, int y) const { return colours_.at(index(y)).at(index(x)); }
 
     // Called at each read with the coordinates, before the colour is returned.
     std::function<void(std::int32_t, std::int32_t)> onRead;
@@ -44,10 +44,15 @@ public:
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
             return kUnreadablePixel;
         }
-        return colours_[y][x];
+        return colours_[index(y)][index(x)];
     }
 
 private:
+    // A negative coordinate turns into a huge index, which at() refuses as off the grid.
+    static std::size_t index(std::int32_t coordinate) {
+        return static_cast<std::size_t>(coordinate);
+    }
+
     CallLog& log_;
     std::array<std::array<Colour, kWidth>, kHeight> colours_{};
 };

@@ -17,6 +17,10 @@ struct EqualityCase {
     bool equal;
 };
 
+void PrintTo(const EqualityCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
+
 class TextEqualityTest : public ::testing::TestWithParam<EqualityCase> {};
 
 TEST_P(TextEqualityTest, ComparesBytesExactly) {

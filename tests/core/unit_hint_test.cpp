@@ -31,6 +31,10 @@ struct HintCase {
     Colour expectedColour;
 };
 
+void PrintTo(const HintCase& row, std::ostream* out) {
+    testing::printCaseName(row, out);
+}
+
 class UnitHintTest : public ::testing::TestWithParam<HintCase> {};
 
 TEST_P(UnitHintTest, FollowsTheStateTable) {

@@ -4,9 +4,10 @@
 
 """Drives the installed Kelmora on a private X server, from outside, as a person would.
 
-Every session gets its own Xvfb and openbox, so no test sees another's windows, focus or
-clipboard. Keys and clicks go through XTEST (xdotool), the clipboard through xclip, and what
-only pixels show is read from screenshots. Every wait polls a condition against a deadline.
+Every session gets its own Xvfb, openbox and session bus, so no test sees another's windows,
+focus, clipboard or bus, and nothing a session starts outlives it. Keys and clicks go through
+XTEST (xdotool), the clipboard through xclip, and what only pixels show is read from
+screenshots. Every wait polls a condition against a deadline.
 """
 
 import contextlib
@@ -107,7 +108,7 @@ def clean_environment(home, runtime_dir, prefix):
     env = {
         key: value
         for key, value in os.environ.items()
-        if not key.startswith(("QT_", "XDG_", "WAYLAND_", "DISPLAY", "KELMORA_"))
+        if not key.startswith(("QT_", "XDG_", "WAYLAND_", "DISPLAY", "KELMORA_", "DBUS_"))
     }
     env.update(
         HOME=str(home),
@@ -121,6 +122,45 @@ def clean_environment(home, runtime_dir, prefix):
         LC_ALL="C.UTF-8",
     )
     return env
+
+
+def start_session_bus(stack, env, cwd, log):
+    """Starts a private session bus for a desktop; returns its address.
+
+    Without one, every program the session starts that looks for a session bus (Qt's
+    accessibility and theme code, among others) autolaunches a bus of its own through
+    dbus-launch, which outlives the session. The bus leads a process group of its own, so it and
+    what it starts on demand (the accessibility bus and registry) end together when the stack
+    closes."""
+    read_end, write_end = os.pipe()
+    try:
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+            env=env, pass_fds=(write_end,), start_new_session=True, cwd=cwd,
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    except BaseException:
+        os.close(read_end)
+        raise
+    finally:
+        os.close(write_end)
+    stack.callback(end_process_group, bus)
+    return read_reported_line(read_end, "the session bus did not report its address")
+
+
+def processes_with_environment(entry):
+    """The ids of the processes whose environment holds entry ("NAME=value")."""
+    wanted = entry.encode()
+    found = []
+    for proc in Path("/proc").iterdir():
+        if not proc.name.isdigit():
+            continue
+        try:
+            environment = (proc / "environ").read_bytes().split(b"\0")
+        except OSError:  # ended meanwhile, or not ours to read
+            continue
+        if wanted in environment:
+            found.append(int(proc.name))
+    return found
 
 
 # ----------------------------------------------------------------------------------- pixels
@@ -269,6 +309,9 @@ class Desktop:
         home.mkdir()
         runtime.mkdir(mode=0o700)
         self.env = clean_environment(home, runtime, self.prefix)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(
+            self._stack, self.env, self.tmp,
+            self._stack.enter_context(open(self.tmp / "dbus.log", "ab")))
         self.display = self._start_xvfb()
         self.env["DISPLAY"] = self.display
         if self.window_manager:
@@ -379,6 +422,18 @@ def end_process(process):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+
+
+def end_process_group(process):
+    """Ends a process that leads its own group, and whatever it started in that group."""
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
 
 
 @dataclass(frozen=True)

@@ -2,17 +2,20 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Every way of closing ends the program with status 0; no display gives 255 and one line."""
+"""Every way of closing ends the program with status 0; no display gives 255 and one line; a
+session leaves nothing running behind it."""
 
 import contextlib
+import os
 import resource
+import signal
 import subprocess
 import tempfile
 import unittest
 from pathlib import Path
 
 from kelmora_e2e import (DEADLINE, FOCUS_ORDER, Session, check_focus_holder, clean_environment,
-                         focus_by_tab, installed_prefix)
+                         focus_by_tab, installed_prefix, processes_with_environment, wait_for)
 
 
 def close_button(desktop, kelmora):
@@ -52,6 +55,21 @@ def free_display():
     raise AssertionError("no free display number")
 
 
+def command_names(pids):
+    names = []
+    for pid in pids:
+        with contextlib.suppress(OSError):
+            names.append(Path(f"/proc/{pid}/comm").read_text().strip())
+    return names
+
+
+def end_leftovers(home):
+    """Ends, by their ids, whatever a failed check found still running from a session."""
+    for pid in processes_with_environment(home):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGTERM)
+
+
 def allow_core_files():
     # So that a crash would leave the core file this test looks for.
     _, hard = resource.getrlimit(resource.RLIMIT_CORE)
@@ -81,6 +99,29 @@ class EndingTest(unittest.TestCase):
             with self.subTest(close=name), Session() as (desktop, kelmora):
                 close(desktop, kelmora)
                 self.assertEqual(kelmora.wait_exit(), 0)
+
+    def test_a_session_leaves_no_process_behind(self):
+        with Session() as (desktop, kelmora):
+            # Every process the session starts carries its home folder.
+            home = f"HOME={desktop.env['HOME']}"
+            self.addCleanup(end_leftovers, home)
+            kelmora.type("Hi")
+            kelmora.wait_canvas_ink()
+            # The tool has looked for its session bus by now; it found the session's own, so it
+            # did not start one of its own through dbus-launch.
+            self.assertNotIn("dbus-launch", command_names(processes_with_environment(home)))
+            kelmora.key("Escape")
+            self.assertEqual(kelmora.wait_exit(), 0)
+        left = []
+
+        def nothing_left():
+            left[:] = processes_with_environment(home)
+            return not left
+
+        try:
+            wait_for(nothing_left, "the session's processes to end", deadline=5)
+        except AssertionError:
+            self.fail(f"left running after the session: {command_names(left)}")
 
     def test_start_without_a_display_exits_255_with_one_line(self):
         prefix = installed_prefix()

@@ -59,8 +59,13 @@ class ContentsTest(unittest.TestCase):
 
 class LintianTest(unittest.TestCase):
     def test_lintian_reports_no_error_and_no_warning(self):
+        # lintian leaves a temporary file (mldbm-elf-*) behind on every run: it goes into the
+        # build tree, emptied before each run, not into the machine's /tmp.
+        scratch = build_dir() / "tests" / "packaging" / "lintian-tmp"
+        shutil.rmtree(scratch, ignore_errors=True)
+        scratch.mkdir(parents=True)
         status, report = run("lintian", "--info", "--display-info", "--fail-on", "error,warning",
-                             str(deb()))
+                             str(deb()), env=dict(os.environ, TMPDIR=str(scratch)))
         print(report)  # the informational tags too, for whoever reads the test's log
         findings = [line for line in report.splitlines() if re.match(r"[EW]: ", line)]
         self.assertEqual(findings, [], report)

@@ -86,15 +86,28 @@ class InstalledTreeTest(unittest.TestCase):
                 with opener(path, "rt", encoding="utf-8") as text:
                     self.assertIsNone(PLACEHOLDERS.search(text.read()))
 
-    def test_manual_page_renders_without_warnings(self):
+    def test_manual_page_renders_without_warnings_in_every_locale(self):
         page = prefix() / "share" / "man" / "man1" / "kelmora.1.gz"
-        status, text = run("man", "--warnings", "-l", str(page), env={"MANWIDTH": "80",
-                                                                      "LANG": "C.UTF-8",
-                                                                      "PATH": "/usr/bin:/bin"})
-        self.assertEqual(status, 0, text)
-        self.assertNotRegex(text, r"(?m)^(troff|groff|man|mandoc|<standard input>):", text)
-        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "EXIT STATUS"):
-            self.assertRegex(text, rf"(?m)^{section}$")
+        meanings = ("start converting", "enter the basic unit")
+        # The window's labels show only where the terminal can show them; their meaning always.
+        locales = {"C.UTF-8": ("开始转换", "输入基本单元") + meanings, "": meanings}
+        for lang, names in locales.items():
+            with self.subTest(LANG=lang or "unset (POSIX)"):
+                env = {"MANWIDTH": "80", "PATH": "/usr/bin:/bin"}
+                if lang:
+                    env["LANG"] = lang
+                status, text = run("man", "--warnings", "-l", str(page), env=env)
+                self.assertEqual(status, 0, text)
+                self.assertNotRegex(text, r"(?m)^(troff|groff|man|mandoc|<standard input>):")
+                for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "EXIT STATUS"):
+                    self.assertRegex(text, rf"(?m)^{section}$")
+                # Joined across the rendering's line breaks and hyphenations, so a name split
+                # over two lines still counts.
+                flowed = re.sub(r"(\w)[-\u2010] (\w)", r"\1\2", " ".join(text.split()))
+                for name in names:
+                    self.assertIn(name, flowed)
+                # No empty quotes where a label could not be drawn.
+                self.assertNotRegex(flowed, r'""|“”|\(\)')
 
 
 if __name__ == "__main__":

@@ -13,8 +13,6 @@ here is ended, by its own id, when the desktop closes, on failure too.
 import contextlib
 import json
 import os
-import select
-import signal
 import subprocess
 import sys
 import tempfile
@@ -22,7 +20,7 @@ import time
 from pathlib import Path
 
 from kelmora_e2e import (DEADLINE, Image, artifacts_dir, clean_environment, end_process,
-                         installed_prefix, read_reported_line, wait_for)
+                         installed_prefix, start_session_bus, wait_for)
 
 SCREEN = (1024, 768)
 # A colour no part of the window uses, so the window is what differs from it.
@@ -74,10 +72,9 @@ class WaylandDesktop:
         runtime = self.tmp / "runtime"
         runtime.mkdir(mode=0o700)
         self.env = clean_environment(home, runtime, self.prefix)
-        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self.env.pop("DBUS_SYSTEM_BUS_ADDRESS", None)
         self._start_weston(runtime)
-        self._start_session_bus()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(self._stack, self.env, self.tmp,
+                                                                 self._log("dbus"))
 
     def _start_weston(self, runtime):
         config = self.tmp / "weston.ini"
@@ -96,19 +93,6 @@ class WaylandDesktop:
 
         wait_for(listening, "weston's socket")
         self.env["WAYLAND_DISPLAY"] = socket
-
-    def _start_session_bus(self):
-        read_end, write_end = os.pipe()
-        # A session of its own, so the bus and what it starts on demand (the accessibility bus
-        # and registry) are ended together through the bus's process group.
-        bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
-            env=self.env, pass_fds=(write_end,), start_new_session=True, cwd=self.tmp,
-            stdin=subprocess.DEVNULL, stdout=self._log("dbus"), stderr=subprocess.STDOUT)
-        self._stack.callback(_end_process_group, bus)
-        os.close(write_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_reported_line(
-            read_end, "the session bus did not report its address")
 
     def _log(self, name):
         return self._stack.enter_context(open(self.tmp / f"{name}.log", "ab"))
@@ -169,14 +153,3 @@ class WaylandDesktop:
             (target / name).write_bytes(path.read_bytes())
         print(f"logs of the failed Wayland session: {target}")
 
-
-def _end_process_group(process):
-    """Ends a process that leads its own group, and whatever it started in that group."""
-    with contextlib.suppress(ProcessLookupError):
-        os.killpg(process.pid, signal.SIGTERM)
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
