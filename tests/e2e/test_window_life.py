@@ -83,10 +83,6 @@ WINDOW_CHANGES = {
     "drag the corner in": drag_corner(-100, -120),
 }
 
-# Faults of the tool that show only now and then; reported, and skipped with their reason when
-# they show, so the rest of the suite stays useful. Remove an entry once its fault is fixed.
-KNOWN_FAULTS = {}
-
 SWITCH_AWAY = {
     "activate the other window": lambda desktop, other: desktop.activate(other),
     "click on the other window": lambda desktop, other: (
@@ -148,12 +144,7 @@ class WindowLifeTest(unittest.TestCase):
 
                 kelmora.convert_by_click()
                 self.assertEqual(kelmora.picture(), before)
-                try:
-                    wait_output_box_fits(kelmora, outer[0])
-                except AssertionError as error:
-                    if name not in KNOWN_FAULTS:
-                        raise
-                    self.skipTest(f"known fault: {KNOWN_FAULTS[name]} ({error})")
+                wait_output_box_fits(kelmora, outer[0])
 
     def test_a_late_window_manager_keeps_what_was_done_to_the_window(self):
         for name, (commands, client_size, client_place) in BEFORE_THE_WINDOW_MANAGER.items():
