@@ -9,6 +9,7 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/form/form.h"
 #include "ui/platform/application_icon.h"
+#include "ui/widgets/form_text_fit.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -27,6 +28,7 @@ QPushButton* makeButton(const FormEntry& entry, QWidget* parent) {
     auto* button = new QPushButton(toQString(entry.text), parent);
     button->setObjectName(toQString(entry.formName));
     button->setGeometry(entry.left, entry.top, entry.width, entry.height);
+    capFontToHold(*button, button->text(), pushButtonTextRoom(*button));
     // An ordinary push button: Enter never presses it, space does while it has the focus.
     button->setAutoDefault(false);
     button->setDefault(false);

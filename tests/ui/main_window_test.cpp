@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -51,6 +52,29 @@ QStringList linesOf(const std::string& picture) {
 using kelmora::testing::expectedPicture;
 
 // Checks at every read that the previous cell is already in the output box.
+namespace {
+
+// The columns, between the given insets from the widget's sides, in which the widget shows a
+// pixel darker than `lightest`; -1, -1 when there is none.
+std::pair<int, int> inkColumns(QWidget& widget, int inset, int lightest) {
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    int first = -1;
+    int last = -1;
+    for (int x = inset; x < widget.width() - inset; ++x) {
+        for (int y = inset; y < widget.height() - inset; ++y) {
+            if (qGray(image.pixel(int(x * ratio), int(y * ratio))) < lightest) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
 class AppendOrderCheckingSource final : public PixelSource {
 public:
     AppendOrderCheckingSource(const ui::PreviewCanvas& canvas, ui::TextBox& output)
@@ -84,6 +108,53 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The hint and the caption show whole at desktop fonts from 6 to 24 pt: the text's ink is as
+    // wide as the text (less its side bearings) and keeps clear of the control's edges.
+    void formTextsShowWholeAtEveryDesktopFontSize_data() {
+        QTest::addColumn<int>("points");
+        for (const int points : {6, 9, 12, 16, 20, 24}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(points))) << points;
+        }
+    }
+
+    void formTextsShowWholeAtEveryDesktopFontSize() {
+        QFETCH(int, points);
+        QFont desktop = QApplication::font();
+        desktop.setPointSize(points);
+        const kelmora::testing::DesktopFont desktopFont(desktop);
+        const auto window = kelmora::testing::startedWindow();
+        struct Shown {
+            QWidget* control;
+            QString text;
+            int lightest;
+        };
+        const Shown shown[] = {{&window->unitBox(), ui::toQString(kHintText), 0xE0},
+                               {&window->convertButton(), window->convertButton().text(), 0x60}};
+        for (const Shown& item : shown) {
+            const QFontMetrics metrics(item.control->font());
+            const int edge = item.control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            const auto [first, last] = inkColumns(*item.control, edge + 1, item.lightest);
+            QVERIFY2(first > edge + 1 && last < item.control->width() - edge - 2,
+                     qPrintable(QStringLiteral("%1: ink %2..%3 in %4")
+                                    .arg(item.text)
+                                    .arg(first)
+                                    .arg(last)
+                                    .arg(item.control->width())));
+            QVERIFY2(last - first + 1 >= metrics.boundingRect(item.text).width() - 4,
+                     qPrintable(QStringLiteral("%1: ink %2..%3, text %4 wide")
+                                    .arg(item.text)
+                                    .arg(first)
+                                    .arg(last)
+                                    .arg(metrics.boundingRect(item.text).width())));
+            QVERIFY(metrics.height() <= item.control->height());
+        }
+        // Where the desktop's font fits, it is left as it is.
+        if (points <= 12) {
+            QCOMPARE(window->unitBox().font(), QApplication::font());
+            QCOMPARE(window->convertButton().font(), QApplication::font());
+        }
+    }
+
     void opensCentredAtItsFormSizeWithTheOutputBoxLaidOut() {
         auto window = startedWindow();
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();

@@ -8,6 +8,7 @@
 #include "tests/ui/widget_helpers.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
+#include "ui/rendering/picture_font.h"
 #include "ui/rendering/text_direction.h"
 #include "ui/widgets/multi_line_box.h"
 
@@ -137,6 +138,32 @@ class OutputBoxGridTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever the desktop's fixed-pitch size, from 6 pt (8 px) up: two whole columns per CJK
+    // cell, 50 cells of 中 exactly as wide as 100 spaces, 100 columns in the start width, and
+    // the size the nearest to the desktop's that does all that.
+    void theGridHoldsAtEveryDesktopSize_data() {
+        QTest::addColumn<int>("desktopPixels");
+        for (int pixels = 8; pixels <= 32; ++pixels) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(pixels))) << pixels;
+        }
+    }
+
+    void theGridHoldsAtEveryDesktopSize() {
+        QFETCH(int, desktopPixels);
+        const QFont font = ui::pictureFontFor(desktopPixels);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Sans Mono CJK SC"));
+        const QFontMetricsF metrics(font);
+        const qreal column = metrics.horizontalAdvance(QLatin1Char(' '));
+        QCOMPARE(column, std::floor(column));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("* ")), 2 * column);
+        QCOMPARE(metrics.horizontalAdvance(QString(kScanColumns, QChar(0x4E2D))),
+                 metrics.horizontalAdvance(QString(2 * kScanColumns, QLatin1Char(' '))));
+        QVERIFY(metrics.horizontalAdvance(QString(2 * kScanColumns, QLatin1Char(' '))) <= 600);
+        // Even sizes keep the grid; the one taken is within a pixel of the desktop's, or the
+        // largest that fits 100 columns.
+        QCOMPARE(font.pixelSize(), std::min(desktopPixels - desktopPixels % 2, 12));
+    }
+
     void twoColumnUnitsLineUpWithBlankCells_data() {
         QTest::addColumn<QString>("unit"); // empty: the hint stays and ink cells are "* "
         QTest::addColumn<QString>("inkCell");

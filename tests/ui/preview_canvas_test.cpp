@@ -7,6 +7,8 @@
 #include "ui/form/form.h"
 #include "ui/widgets/preview_canvas.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
@@ -38,6 +40,57 @@ QImage snapshot(const ui::PreviewCanvas& canvas) {
     }
     return image;
 }
+
+// The scan area as rows of '#' (any other colour than white) and '.' (white).
+QStringList scanArea(const ui::PreviewCanvas& canvas) {
+    QStringList rows;
+    for (int y = 1; y <= kScanRows; ++y) {
+        QString row;
+        for (int x = 1; x <= kScanColumns; ++x) {
+            row += canvas.readPixel(x, y) == kWhite ? QLatin1Char('.') : QLatin1Char('#');
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// The preview's face at its size, one-pixel strokes, as every desktop must show it.
+// clang-format off
+const QStringList kHiZhongguo = {
+    "..................................................",
+    "................#.................................",
+    ".#....#.........#.......##########................",
+    ".#....#..#..##########..#.###.##.#................",
+    ".#....#.....#...#....#..#....#...#................",
+    ".#....#..#..#...#....#..#....#...#................",
+    ".######..#..#...#....#..#.######.#................",
+    ".#....#..#..##########..#....##..#................",
+    ".#....#..#..#...#....#..#....#...#................",
+    ".#....#..#......#.......#.######.#................",
+    ".#....#..#......#.......##########................",
+    "................#.......#........#................",
+    "..................................................",
+    "..................................................",
+    "..................................................",
+};
+const QStringList kAbcdefgKelmora = {
+    "..................................................",
+    "..................................................",
+    "........#................#.........###.........#..",
+    "........#................#.........#...........#..",
+    "........#................#.........#...........#..",
+    ".####...####....###...####...###..###..####....#.#",
+    ".....#..#...#..#.....#...#..#...#..#..#..#.....###",
+    "..####..#...#..#.....#...#..#####..#..#..#.....#..",
+    ".#...#..#...#..#.....#...#..#......#...##......#..",
+    ".#...#..#...#..#.....#...#..#......#...#.......#..",
+    "..####..####....###...####...####..#...####....#..",
+    "......................................#...#.......",
+    "......................................#...#.......",
+    ".......................................###........",
+    "..................................................",
+};
+// clang-format on
 
 } // namespace
 
@@ -247,6 +300,55 @@ private slots:
         f.canvas->update();
         QCoreApplication::processEvents();
         QCOMPARE(snapshot(*f.canvas), drawn);
+    }
+
+    // The picture is the typed text's alone: no desktop font, size or alias changes a pixel.
+    // The hidpi run repeats this at a scale of 2, where Qt would otherwise turn hinting off.
+    void thePictureIsTheSameOnEveryDesktop_data() {
+        QTest::addColumn<QString>("desktopFamily");
+        QTest::addColumn<int>("desktopPoints");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("picture");
+        const QList<std::pair<QString, int>> desktops = {
+            {QString(), 0},
+            {QStringLiteral("Sans"), 10},
+            {QStringLiteral("Sans Serif"), 9},
+            {QStringLiteral("DejaVu Sans"), 10},
+            {QStringLiteral("Noto Sans CJK SC"), 10},
+            {QStringLiteral("DejaVu Sans"), 24},
+        };
+        for (const auto& [family, points] : desktops) {
+            const QString name = family.isEmpty() ? QStringLiteral("default")
+                                                  : QStringLiteral("%1 %2").arg(family).arg(points);
+            QTest::newRow(qPrintable(name + " Hi中国"))
+                << family << points << QStringLiteral("Hi中国") << kHiZhongguo;
+            QTest::newRow(qPrintable(name + " abcdefg Kelmora"))
+                << family << points << QStringLiteral("abcdefg Kelmora") << kAbcdefgKelmora;
+        }
+    }
+
+    void thePictureIsTheSameOnEveryDesktop() {
+        QFETCH(QString, desktopFamily);
+        QFETCH(int, desktopPoints);
+        QFETCH(QString, text);
+        QFETCH(QStringList, picture);
+        QFont desktop = QApplication::font();
+        if (!desktopFamily.isEmpty()) {
+            desktop = QFont(desktopFamily, desktopPoints);
+        }
+        const kelmora::testing::DesktopFont desktopFont(desktop);
+        CanvasFixture f;
+        f.canvas->clear();
+        f.canvas->drawTextAt(1, 1, text.toStdString());
+        QCOMPARE(scanArea(*f.canvas), picture);
+    }
+
+    void theFaceIsNamedHintedAndOfFixedPixelSize() {
+        const QFont font = ui::previewFont();
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei"));
+        QCOMPARE(font.pixelSize(), 12);
+        QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
+        QVERIFY(font.styleStrategy() & QFont::NoAntialias);
     }
 
     void theScreenShowsWhatTheReadsAnswer() {

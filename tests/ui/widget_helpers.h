@@ -9,12 +9,25 @@
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QTest>
 #include <memory>
 #include <string>
 
 namespace kelmora::testing {
+
+// Sets the desktop's interface font for one test and puts the old one back.
+struct DesktopFont {
+    explicit DesktopFont(const QFont& font) : saved(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~DesktopFont() { QApplication::setFont(saved); }
+    DesktopFont(const DesktopFont&) = delete;
+    DesktopFont& operator=(const DesktopFont&) = delete;
+    QFont saved;
+};
 
 // A press in the middle of a single-line box's text band, where it takes the focus.
 inline void clickInTextBand(ui::SingleLineBox& box) {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 
 namespace kelmora::ui {
 
@@ -47,8 +48,13 @@ void StartGeometry::fitOnce() {
     const QPoint client = window_.geometry().topLeft();
     // On Wayland the compositor places windows and tells no client where: only the size counts.
     const bool placedByCompositor = QGuiApplication::platformName().startsWith(u"wayland");
-    const bool atStartPlace = placedByCompositor || client == startPlace_ ||
-                              client == startPlace_ + QPoint(frame.left(), frame.top());
+    // At a fractional scale Qt rounds device positions and frame widths to logical pixels each
+    // on its own, so a place one logical pixel off is still the place asked for.
+    const auto near = [](QPoint a, QPoint b) {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+    };
+    const bool atStartPlace = placedByCompositor || near(client, startPlace_) ||
+                              near(client, startPlace_ + QPoint(frame.left(), frame.top()));
     if (!atStartPlace || window_.windowState() != Qt::WindowNoState) {
         return;
     }

@@ -28,7 +28,7 @@ const QString kPictureFamily = QStringLiteral("Noto Sans Mono CJK SC");
 // 600 pixels wide inside; a line should fit there rather than wrap.
 constexpr int kPictureColumns = 2 * kScanColumns;
 constexpr int kPictureWidthBudget = 600;
-constexpr int kSmallestPictureFontPixels = 8;
+constexpr int kSmallestPictureFontPixels = 6;
 
 // Full-width characters of each script the face must keep at two columns, the hint's included.
 const QString kFullWidthSamples = QStringLiteral("中输入基本单元，。「あアＷ０");
@@ -70,27 +70,37 @@ QFont fixedPitchFallback() {
 
 } // namespace
 
-QFont pictureFont() {
+QFont pictureFontFor(int desktopPixels) {
     QFont font;
     font.setFamilies(QStringList{kPictureFamily});
-    // Hinting may round each advance on its own; vertical hinting keeps the design widths.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    // No larger than the desktop's own text, and no larger than lets 100 columns fit; the face
-    // is half an em a column, so the first size tried is nearly always the one taken.
-    const int desktopPixels =
-        QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).pixelSize();
-    const int largest = std::min(desktopPixels, 2 * kPictureWidthBudget / kPictureColumns);
-    font.setPixelSize(largest);
+    // Full hinting rounds every advance to whole pixels: at an even size a Latin column is half
+    // of a CJK cell exactly. Unhinted advances keep 1/64-pixel errors at most sizes, which drift
+    // over 50 cells.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const int largest = 2 * kPictureWidthBudget / kPictureColumns;
+    const int wanted = std::clamp(desktopPixels, kSmallestPictureFontPixels, largest);
+    font.setPixelSize(wanted);
     if (QFontInfo(font).family() != kPictureFamily) {
         return fixedPitchFallback(); // not installed: something else stood in for it
     }
-    for (int pixels = largest; pixels >= kSmallestPictureFontPixels; --pixels) {
-        font.setPixelSize(pixels);
-        if (isTrueGrid(font)) {
-            return font;
+    // The true grid nearest the desktop's size that lets 100 columns fit, the smaller on a tie.
+    for (int distance = 0; distance <= largest; ++distance) {
+        for (const int pixels : {wanted - distance, wanted + distance}) {
+            if (pixels < kSmallestPictureFontPixels || pixels > largest) {
+                continue;
+            }
+            font.setPixelSize(pixels);
+            if (isTrueGrid(font)) {
+                return font;
+            }
         }
     }
     return fixedPitchFallback();
+}
+
+QFont pictureFont() {
+    return pictureFontFor(
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).pixelSize());
 }
 
 } // namespace kelmora::ui

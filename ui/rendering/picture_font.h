@@ -11,6 +11,10 @@ namespace kelmora::ui {
 // The face and size in which the output box draws text pictures: every full-width character
 // advances exactly two half-width columns, and both advances are whole pixels, so a line of 50
 // cells in any two-column unit is as wide as 50 blank cells.
+// At the size nearest the desktop's fixed-pitch font that keeps that grid and fits 100 columns
+// in the box's start width.
 [[nodiscard]] QFont pictureFont();
+// The same for a desktop fixed-pitch font of the given pixel size.
+[[nodiscard]] QFont pictureFontFor(int desktopPixels);
 
 } // namespace kelmora::ui

@@ -6,14 +6,14 @@
 
 #include "core/conversion.h"
 #include "ui/adapters/qt_text.h"
-#include "ui/rendering/font_fit.h"
 #include "ui/rendering/text_direction.h"
 
-#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cstdio>
 #include <qdrawutil.h>
 
 namespace kelmora::ui {
@@ -64,24 +64,40 @@ QString visiblePrefix(std::string_view text, const QFontMetrics& metrics, int wi
     }
 }
 
+// One face for Latin and Chinese: strokes one pixel wide and apart at 12 pixels, a line of 14
+// rows, so both scripts fill the 15 scanned rows at the same weight and baseline.
+const QString kPreviewFamily = QStringLiteral("WenQuanYi Micro Hei");
+const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
+constexpr int kPreviewPixelSize = 12;
+
 } // namespace
 
-QFont previewFont(int rows) {
-    QFont font = QApplication::font();
-    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei")});
+QFont previewFont() {
+    // The picture is this face's pixels and nothing of the desktop's: a named face the package
+    // depends on, at a pixel size no DPI setting scales, hinted and unsmoothed whatever
+    // fontconfig says (Qt turns hinting off by default under high-DPI scaling).
+    QFont font;
+    font.setFamilies(QStringList{kPreviewFamily});
+    font.setPixelSize(kPreviewPixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
-    // Line height grows in proportion to the pixel size: one measurement gives a close guess.
-    font.setPixelSize(rows);
-    const int heightAtRows = std::max(QFontMetrics(font).height(), 1);
-    fitPixelSize(font, rows * rows / heightAtRows, 1, [rows](const QFont& candidate) {
-        return QFontMetrics(candidate).height() <= rows;
-    });
+    font.setHintingPreference(QFont::PreferFullHinting);
+    if (QFontInfo(font).family() != kPreviewFamily) {
+        // A user's fontconfig aliases, or the face missing: the picture will differ from others.
+        static const bool told = [] {
+            std::fputs("kelmora: the preview face \"WenQuanYi Micro Hei\" is not available; "
+                       "the preview uses a fallback face\n",
+                       stderr);
+            return true;
+        }();
+        Q_UNUSED(told);
+        font.setFamilies(QStringList{kFallbackFamily});
+    }
     return font;
 }
 
 PreviewCanvas::PreviewCanvas(const FormEntry& entry, QWidget* parent)
     : QFrame(parent), background_(entry.backgroundColour), textColour_(entry.textColour),
-      font_(previewFont(kScanRows)) {
+      font_(previewFont()) {
     setObjectName(toQString(entry.formName));
     setGeometry(entry.left, entry.top, entry.width, entry.height);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -135,6 +151,8 @@ void PreviewCanvas::paintEvent(QPaintEvent* event) {
         &painter,
         area.adjusted(-kInnerEdgeWidth, -kInnerEdgeWidth, kInnerEdgeWidth, kInnerEdgeWidth),
         palette(), true, kInnerEdgeWidth);
+    // The picture's pixels enlarged whole on a scaling display: no smoothing between them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(area, shown_);
 }
 

@@ -46,8 +46,8 @@ private:
     QImage shown_;
 };
 
-// The default interface font's family, unsmoothed, at the largest pixel size whose line height
-// fits the given number of rows; Chinese falls back to a CJK face.
-[[nodiscard]] QFont previewFont(int rows);
+// The preview's own face at a fixed pixel size, hinted and unsmoothed: the picture depends on the
+// typed text alone, not on the desktop's font, scale or font settings.
+[[nodiscard]] QFont previewFont();
 
 } // namespace kelmora::ui

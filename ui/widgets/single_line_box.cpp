@@ -6,6 +6,7 @@
 
 #include "ui/adapters/qt_text.h"
 #include "ui/widgets/box_style.h"
+#include "ui/widgets/form_text_fit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -24,6 +25,8 @@ SingleLineBox::SingleLineBox(const FormEntry& entry, QWidget* parent)
     : QLineEdit(parent), background_(entry.backgroundColour) {
     setObjectName(toQString(entry.formName));
     setGeometry(entry.left, entry.top, entry.width, entry.height);
+    // The form's own text (the hint) shows whole in the form's size at any desktop font.
+    capFontToHold(*this, toQString(entry.text), lineEditTextRoom(*this));
     setAlignment((entry.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
                  Qt::AlignVCenter);
     // Qt cuts a line edit at 32,767 characters; a box of the tool holds whatever is put in it.
