@@ -284,9 +284,11 @@ class Desktop:
     With window_manager=False the screen starts bare, as a session that starts programs before
     its window manager; start_window_manager() brings openbox in later."""
 
-    def __init__(self, screen=(1280, 1024), window_manager=True):
+    def __init__(self, screen=(1280, 1024), window_manager=True, home_files=None):
         self.screen = screen
         self.window_manager = window_manager
+        # Files of the user's own settings, by path below the home folder.
+        self.home_files = home_files or {}
         self._stack = contextlib.ExitStack()
         self.prefix = installed_prefix()
 
@@ -307,6 +309,9 @@ class Desktop:
         home = self.tmp / "home"
         runtime = self.tmp / "runtime"
         home.mkdir()
+        for relative, text in self.home_files.items():
+            (home / relative).parent.mkdir(parents=True, exist_ok=True)
+            (home / relative).write_text(text, encoding="utf-8")
         runtime.mkdir(mode=0o700)
         self.env = clean_environment(home, runtime, self.prefix)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(
@@ -460,10 +465,11 @@ class Geometry:
 class Kelmora:
     """The installed program, running on a desktop, and what a person does with it."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, environment=None):
         self.desktop = desktop
         binary = desktop.prefix / "bin" / "kelmora"
-        self.process = desktop.spawn([str(binary)], log="kelmora")
+        self.process = desktop.spawn([str(binary)], log="kelmora",
+                                     env={**desktop.env, **(environment or {})})
         self.window = desktop.find_window(self.process, TITLE.replace(".", r"\."))
         if desktop.window_manager:
             desktop.wait_active(self.window, "the tool's window to become active")
@@ -578,13 +584,16 @@ class Kelmora:
 class Session(contextlib.AbstractContextManager):
     """A desktop with the tool started on it; yields (desktop, kelmora)."""
 
-    def __init__(self, screen=(1280, 1024), window_manager=True):
-        self.desktop = Desktop(screen, window_manager)
+    def __init__(self, screen=(1280, 1024), window_manager=True, environment=None,
+                 home_files=None):
+        self.desktop = Desktop(screen, window_manager, home_files)
+        # What the tool alone is started with besides the session's environment.
+        self.environment = environment
 
     def __enter__(self):
         self.desktop.__enter__()
         try:
-            self.kelmora = Kelmora(self.desktop)
+            self.kelmora = Kelmora(self.desktop, self.environment)
         except BaseException:
             self._keep_logs()
             self.desktop.__exit__(None, None, None)
