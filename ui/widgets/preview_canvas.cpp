@@ -83,13 +83,10 @@ QFont previewFont() {
     font.setHintingPreference(QFont::PreferFullHinting);
     if (QFontInfo(font).family() != kPreviewFamily) {
         // A user's fontconfig aliases, or the face missing: the picture will differ from others.
-        static const bool told = [] {
-            std::fputs("kelmora: the preview face \"WenQuanYi Micro Hei\" is not available; "
-                       "the preview uses a fallback face\n",
-                       stderr);
-            return true;
-        }();
-        Q_UNUSED(told);
+        // The window has one canvas, so this is said once.
+        std::fputs("kelmora: the preview face \"WenQuanYi Micro Hei\" is not available; "
+                   "the preview uses a fallback face\n",
+                   stderr);
         font.setFamilies(QStringList{kFallbackFamily});
     }
     return font;
