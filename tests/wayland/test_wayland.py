@@ -186,10 +186,11 @@ class WaylandTest(unittest.TestCase):
         # the hint; the box ends holding exactly the edited text, or the hint when it is empty,
         # and the picture uses it: never the hint with text, never an empty ink cell.
         hint = "输入基本单元"
+        # Each picture differs from the one before, so that its arrival can be seen.
         cases = [(("set", "#"), "#", "#"),
                  (("insert", 0, "X"), "X", "X"),
-                 (("insert", len(hint), "X"), "X", "X"),
-                 (("delete", 0, len(hint)), hint, DEFAULT_UNIT)]
+                 (("delete", 0, len(hint)), hint, DEFAULT_UNIT),
+                 (("insert", len(hint), "X"), "X", "X")]
         with WaylandDesktop() as desktop:
             process, _, _, _ = self.start(desktop)
             self.assertTrue(desktop.atspi("set", process.pid, INPUT_NAME, "Hi"))
