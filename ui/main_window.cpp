@@ -33,6 +33,14 @@ QPushButton* makeButton(const FormEntry& entry, QWidget* parent) {
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(entry.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    // The button takes the focus when it is pressed, whatever presses it: the mouse gives it
+    // before the press, a screen reader's press action does not. So the focus rules of the box
+    // that had it have run before the click, which comes after the press.
+    QObject::connect(button, &QAbstractButton::pressed, button, [button] {
+        if (!button->hasFocus() && (button->focusPolicy() & Qt::ClickFocus) != 0) {
+            button->setFocus(Qt::OtherFocusReason);
+        }
+    });
     return button;
 }
 

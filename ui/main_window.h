@@ -8,6 +8,7 @@
 #include "ui/form/event.h"
 #include "ui/platform/frame_extents_watch.h"
 #include "ui/platform/start_geometry.h"
+#include "ui/widgets/line_box_accessible.h"
 
 #include <QWidget>
 #include <memory>
@@ -60,6 +61,8 @@ private:
     bool handleWindowKey(const QKeyEvent& key);
     template <class Control> Control& control(std::string_view formName) const;
 
+    // Before the controls, so that a screen reader never meets the boxes without it.
+    LineBoxAccessibility lineBoxAccessibility_;
     SingleLineBox* inputBox_ = nullptr;
     SingleLineBox* unitBox_ = nullptr;
     MultiLineBox* outputBox_ = nullptr;

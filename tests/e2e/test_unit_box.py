@@ -153,6 +153,18 @@ class UnitBoxTest(unittest.TestCase):
                     # Turned away: the text stays where it was dragged from.
                     self.assertEqual(kelmora.copy_output(), "DROP")
 
+    def test_a_drag_from_below_drops_in_the_band(self):
+        # Straight up from the output box into the input box: the drag comes in through the
+        # box's bottom strip and is let go in its band, where it drops.
+        with Session() as (_, kelmora):
+            kelmora.click(60, OUTPUT_BOX_TOP + 30)
+            kelmora.key("ctrl+a")
+            kelmora.type("DROP")
+            kelmora.key("ctrl+a")
+            kelmora.drag((14, OUTPUT_BOX_TOP + 10), (14, INPUT_BOX.centre[1]))
+            kelmora.wait_canvas_ink()
+            self.assertEqual(kelmora.copy_focused(), "DROP")
+
     def test_unit_equal_to_the_hint_counts_as_the_hint(self):
         with Session() as (_, kelmora):
             kelmora.type("Hi")

@@ -111,6 +111,8 @@ private slots:
     void longPasteShowsItsBeginning_data();
     void longPasteShowsItsBeginning();
     void longUnitFillsEveryInkCell();
+    void unitTooLongForTheBoxIsRefusedWhole_data();
+    void unitTooLongForTheBoxIsRefusedWhole();
     void unusualUnitsAreAppendedUnchanged_data();
     void unusualUnitsAreAppendedUnchanged();
     void rightToLeftInputLeavesInk_data();
@@ -179,6 +181,39 @@ void HostileInputTest::longUnitFillsEveryInkCell() {
     QCOMPARE(picture->size(), 2 * (750 - static_cast<std::size_t>(ink)) +
                                   unit.size() * static_cast<std::size_t>(ink) + 15 * 2);
     QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+}
+
+// A picture the output box cannot hold is not attempted: the box says so in one line, and the
+// unit the user typed stays in the unit box. Every cell ink, so the picture's length is known.
+void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole_data() {
+    QTest::addColumn<qsizetype>("unitLength");
+    QTest::addColumn<bool>("fits");
+    constexpr qsizetype kCells = qsizetype{kScanColumns} * kScanRows;
+    constexpr qsizetype kLongest = (kelmora::ui::MultiLineBox::kCapacity - 2 * kScanRows) / kCells;
+    QTest::newRow("longest that fits") << kLongest << true;
+    QTest::newRow("one character more") << kLongest + 1 << false;
+    QTest::newRow("a million characters") << qsizetype{1'000'000} << false;
+}
+
+void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole() {
+    QFETCH(qsizetype, unitLength);
+    QFETCH(bool, fits);
+    const std::string unit(static_cast<std::size_t>(unitLength), 'x');
+    convertWith(QString(QStringLiteral("█")).repeated(10), unit);
+    QCOMPARE(scanAreaInk(window_->canvas()), kScanColumns * kScanRows);
+
+    const Text picture = window_->outputBox().readText();
+    QVERIFY(picture.has_value());
+    if (fits) {
+        QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+    } else {
+        const std::string notice = kelmora::ui::MultiLineBox::pictureTooLargeNotice();
+        QCOMPARE(*picture, notice);
+        QVERIFY(notice.find(std::to_string(kelmora::ui::MultiLineBox::kCapacity)) !=
+                std::string::npos);
+        QVERIFY(notice.find('\n') == std::string::npos);
+    }
+    QVERIFY(kelmora::testing::textOf(window_->unitBox().readText()) == unit);
 }
 
 void HostileInputTest::unusualUnitsAreAppendedUnchanged_data() {

@@ -9,6 +9,8 @@ DBUS_SESSION_BUS_ADDRESS names. Prints its answer as JSON on stdout:
 
     atspi_client.py controls PID        the window and its controls, once they are all there
     atspi_client.py set PID NAME TEXT   sets the text of the control named NAME
+    atspi_client.py insert PID NAME OFFSET TEXT   inserts TEXT at OFFSET
+    atspi_client.py delete PID NAME START END     deletes the characters from START to END
     atspi_client.py press PID NAME      runs the control's Press action
     atspi_client.py text PID NAME       the control's text
 """
@@ -63,6 +65,13 @@ def main(command, pid, *args):
     elif command == "set":
         name, text = args
         answer = control_named(pid, name).queryEditableText().setTextContents(text)
+    elif command == "insert":
+        name, offset, text = args
+        answer = control_named(pid, name).queryEditableText().insertText(
+            int(offset), text, len(text))
+    elif command == "delete":
+        name, start, end = args
+        answer = control_named(pid, name).queryEditableText().deleteText(int(start), int(end))
     elif command == "press":
         (name,) = args
         action = control_named(pid, name).queryAction()

@@ -181,6 +181,36 @@ class WaylandTest(unittest.TestCase):
                                      [sum(row) for row in on_wayland if any(row)])
             desktop.save_last_screenshot("wayland-converted.png")
 
+    def test_screen_reader_edits_keep_the_unit_box_rules(self):
+        # A screen reader edits the unit box without giving it the focus. Each edit starts from
+        # the hint; the box ends holding exactly the edited text, or the hint when it is empty,
+        # and the picture uses it: never the hint with text, never an empty ink cell.
+        hint = "输入基本单元"
+        # Each picture differs from the one before, so that its arrival can be seen.
+        cases = [(("set", "#"), "#", "#"),
+                 (("insert", 0, "X"), "X", "X"),
+                 (("delete", 0, len(hint)), hint, DEFAULT_UNIT),
+                 (("insert", len(hint), "X"), "X", "X")]
+        with WaylandDesktop() as desktop:
+            process, _, _, _ = self.start(desktop)
+            self.assertTrue(desktop.atspi("set", process.pid, INPUT_NAME, "Hi"))
+            for (command, *args), text, unit in cases:
+                with self.subTest(edit=(command, *args)):
+                    if desktop.atspi("text", process.pid, UNIT_NAME) != hint:
+                        desktop.atspi("delete", process.pid, UNIT_NAME, 0, -1)
+                    self.assertEqual(desktop.atspi("text", process.pid, UNIT_NAME), hint)
+                    desktop.atspi(command, process.pid, UNIT_NAME, *args)
+                    self.assertEqual(desktop.atspi("text", process.pid, UNIT_NAME), text)
+                    before = desktop.atspi("text", process.pid, OUTPUT_NAME)
+                    self.assertTrue(desktop.atspi("press", process.pid, BUTTON_NAME))
+                    picture = wait_for(
+                        lambda: (lambda now: now if now != before else None)(
+                            desktop.atspi("text", process.pid, OUTPUT_NAME)),
+                        "the picture in the output box")
+                    cells = parse_picture(picture, unit)
+                    self.assertGreater(count_true(cells), 0, "the picture has no ink")
+                    self.assertNotIn(hint, picture)
+
 
 def x11_picture(text, unit):
     """The same conversion on X11, as the end-to-end suite does it: keys, clicks, clipboard."""

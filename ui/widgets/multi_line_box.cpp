@@ -105,7 +105,16 @@ void MultiLineBox::append(std::string_view appended) {
         append(appended);
         return;
     }
-    pending_ += convertedOnce(appended);
+    if (overflowed_) {
+        return;
+    }
+    const QString& converted = convertedOnce(appended);
+    if (endPosition() + pending_.size() + converted.size() > kCapacity) {
+        overflowed_ = true;
+        pending_ = QString();
+        return;
+    }
+    pending_ += converted;
     // A long unit's picture goes in by pieces, so that it is never held twice in full.
     if (pending_.size() >= kLargestPendingText) {
         insertPending();
@@ -166,7 +175,16 @@ MultiLineBox::AppendBatch::AppendBatch(MultiLineBox& box) : box_(box), signalBlo
     box_.batchCursor_->beginEditBlock();
 }
 
+std::string MultiLineBox::pictureTooLargeNotice() {
+    return "文字图超出输出框能容纳的 " + std::to_string(kCapacity) +
+           " 个字符，未转换：请用更短的基本单元。";
+}
+
 MultiLineBox::AppendBatch::~AppendBatch() {
+    if (box_.overflowed_) {
+        box_.overflowed_ = false;
+        box_.writeText(pictureTooLargeNotice());
+    }
     box_.flushPending();
     box_.batchCursor_->endEditBlock();
     box_.batchCursor_.reset();

@@ -38,6 +38,14 @@ public:
     // inserted as if typed, not recorded for undo.
     void append(std::string_view text);
 
+    // The most characters (UTF-16 code units) that appends fill the box with. Past it the
+    // appends of a conversion are refused, and when the conversion ends the box holds one line
+    // that says so instead of a picture cut short: a picture of a very long unit would take
+    // gigabytes and minutes to hold and lay out, and then crash the tool.
+    static constexpr qsizetype kCapacity = qsizetype{1} << 24;
+    // That line.
+    [[nodiscard]] static std::string pictureTooLargeNotice();
+
     // Wraps a whole conversion. While one lives, appends are kept apart and go into the document
     // in one insertion, so 765 appends cost about one write; the box lays out and scrolls once.
     // Nothing can tell the difference: every read, write, colour write and every event that
@@ -90,6 +98,8 @@ private:
     // Whether a conversion put isolate marks around right-to-left cells since the last write;
     // reads and copies leave them out.
     bool holdsCellMarks_ = false;
+    // Whether an append of this batch was refused for the box's capacity.
+    bool overflowed_ = false;
 };
 
 // The box's own text form: CR LF is a paragraph break, a lone LF a line break within it.

@@ -13,10 +13,12 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 #include <limits>
 
 namespace kelmora::ui {
@@ -84,6 +86,33 @@ void SingleLineBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void SingleLineBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (hasFocus() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Some input methods commit a composition cut short after the focus has gone, when the
+    // focus-loss rule has already run. The commit goes through the rules; a box without the
+    // focus shows no composition, so only the commit is taken.
+    QInputMethodEvent commit;
+    commit.setCommitString(event->commitString(), event->replacementStart(),
+                           event->replacementLength());
+    editThroughFocus(*this, [this, &commit] { QLineEdit::inputMethodEvent(&commit); });
+    event->setAccepted(commit.isAccepted());
+}
+
+void SingleLineBox::replaceRange(qsizetype start, qsizetype end, const QString& replacement) {
+    editThroughFocus(*this, [&] {
+        const qsizetype length = text().size();
+        const qsizetype from = std::clamp<qsizetype>(start, 0, length);
+        const qsizetype to = end < 0 ? length : std::clamp<qsizetype>(end, from, length);
+        QString changed = text();
+        changed.replace(from, to - from, replacement);
+        setText(changed);
+        setCursorPosition(static_cast<int>(from + replacement.size()));
+    });
+}
+
 void SingleLineBox::mousePressEvent(QMouseEvent* event) {
     pressInBand_ = textBand().contains(event->position().toPoint());
     if (!pressInBand_) {
@@ -137,9 +166,13 @@ bool SingleLineBox::mayTakeDropAt(QPoint position) const {
     return textBand().contains(position);
 }
 
+// A drag may come in through a strip on its way to the band: the box takes it in anywhere, so
+// that Qt goes on sending it the moves, but shows and takes a drop only in the band.
 void SingleLineBox::dragEnterEvent(QDragEnterEvent* event) {
     if (mayTakeDropAt(event->position().toPoint())) {
         QLineEdit::dragEnterEvent(event);
+    } else if (!isReadOnly() && bringsText(event->mimeData())) {
+        event->acceptProposedAction();
     } else {
         event->ignore();
     }

@@ -27,10 +27,16 @@ public:
     // The rows of the box, in its own coordinates, in which a press reaches the text.
     [[nodiscard]] QRect textBand() const;
 
+    // Replaces the characters from start up to end (clamped to the text) with the given text,
+    // as a screen reader edits the box: through the box's focus rules when it lacks the focus.
+    // The offsets count in the text as it is once the focus-gain rule has run.
+    void replaceRange(qsizetype start, qsizetype end, const QString& replacement);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QWidget>
+#include <utility>
 
 namespace kelmora::ui {
 
@@ -52,19 +53,48 @@ protected:
         return data && ((data->hasText() && !data->text().isEmpty()) || data->hasHtml());
     }
 
-    // A drop takes the focus first too. Text dragged in from another program arrives while that
-    // program's window is active, and the focus cannot be had then: the box's focus rules run
-    // around the drop as if the focus had come and gone, so the drop still lands in a box in one
-    // of its states (the unit box holds the dropped text, not the hint with it).
-    template <class Drop> void dropThroughFocus(QWidget& box, Drop&& drop) const {
-        if (takeFocusToEdit(box)) {
-            drop();
+    // An edit that reaches the box while it does not have the focus: a drop from another
+    // program, a composition the input method commits after the focus has gone, a screen
+    // reader's text edit. The box's focus rules run around it as if the focus had come and gone,
+    // so it lands in a box in one of its states: the unit box holds exactly the user's text in
+    // black, or the hint in grey when that text is empty, never the hint with text.
+    template <class Edit> void editThroughFocus(const QWidget& box, Edit&& edit) const {
+        if (box.hasFocus() || visiting_) {
+            edit();
             return;
         }
-        gotFocusEvent.raise();
-        drop();
-        lostFocusEvent.raise();
+        const FocusVisit visit(*this);
+        edit();
     }
+
+    // A drop takes the focus first where it can; text dragged in from another program arrives
+    // while that program's window is active, and the focus cannot be had then.
+    template <class Drop> void dropThroughFocus(QWidget& box, Drop&& drop) const {
+        takeFocusToEdit(box);
+        editThroughFocus(box, std::forward<Drop>(drop));
+    }
+
+private:
+    // The focus rules of one visit: gained on construction, lost on destruction.
+    class FocusVisit {
+    public:
+        explicit FocusVisit(const TextBox& box) : box_(box) {
+            box_.visiting_ = true;
+            box_.gotFocusEvent.raise();
+        }
+        ~FocusVisit() {
+            box_.lostFocusEvent.raise();
+            box_.visiting_ = false;
+        }
+        FocusVisit(const FocusVisit&) = delete;
+        FocusVisit& operator=(const FocusVisit&) = delete;
+
+    private:
+        const TextBox& box_;
+    };
+
+    // An edit inside a visit that reaches the box again (a nested notice) is part of the visit.
+    mutable bool visiting_ = false;
 };
 
 } // namespace kelmora::ui
