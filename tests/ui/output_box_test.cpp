@@ -27,22 +27,22 @@ using kelmora::testing::textOf;
 
 namespace {
 
-// "Hi" in the preview's face, converted with the default unit: an H six cells wide with its
+// "Hi" in the preview's face, converted with the default unit: an H seven cells wide with its
 // bar on the fifth of its nine rows, and an i whose dot stands one row above its stem.
 // clang-format off
 const QStringList kHiPicture = {
     "                                                                                                    ",
     "                                                                                                    ",
-    "  *         *                                                                                       ",
-    "  *         *     *                                                                                 ",
-    "  *         *                                                                                       ",
-    "  *         *     *                                                                                 ",
-    "  * * * * * *     *                                                                                 ",
-    "  *         *     *                                                                                 ",
-    "  *         *     *                                                                                 ",
-    "  *         *     *                                                                                 ",
-    "  *         *     *                                                                                 ",
     "                                                                                                    ",
+    "  *           *     *                                                                               ",
+    "  *           *                                                                                     ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  * * * * * * *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
+    "  *           *     *                                                                               ",
     "                                                                                                    ",
     "                                                                                                    ",
     "                                                                                                    ",

@@ -64,11 +64,11 @@ QString visiblePrefix(std::string_view text, const QFontMetrics& metrics, int wi
     }
 }
 
-// One face for Latin and Chinese: strokes one pixel wide and apart at 12 pixels, a line of 14
-// rows, so both scripts fill the 15 scanned rows at the same weight and baseline.
+// One face for Latin and Chinese, at the size whose line is exactly the 15 scanned rows: a block
+// glyph inks every cell, strokes stay one pixel wide, and both scripts share weight and baseline.
 const QString kPreviewFamily = QStringLiteral("WenQuanYi Micro Hei");
 const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
-constexpr int kPreviewPixelSize = 12;
+constexpr int kPreviewPixelSize = 13;
 
 } // namespace
 
