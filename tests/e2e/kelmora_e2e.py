@@ -278,15 +278,29 @@ def offsets_matching(picture, canvas_ink):
 # ---------------------------------------------------------------------------------- sessions
 
 
+# How each window manager is started in a session of its own: no session manager, no compositor.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "fluxbox": ["fluxbox"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "icewm": ["icewm"],
+}
+
+
 class Desktop:
     """A private X server with a window manager, and the tools that drive it.
 
-    With window_manager=False the screen starts bare, as a session that starts programs before
-    its window manager; start_window_manager() brings openbox in later."""
+    window_manager names one of WINDOW_MANAGERS (True: openbox). With window_manager=False the
+    screen starts bare, as a session that starts programs before its window manager;
+    start_window_manager() brings openbox in later."""
 
     def __init__(self, screen=(1280, 1024), window_manager=True):
         self.screen = screen
         self.window_manager = window_manager
+        self.window_manager_name = window_manager if isinstance(window_manager, str) else "openbox"
+        if self.window_manager_name not in WINDOW_MANAGERS:
+            raise ValueError(f"no window manager named {window_manager!r}")
         self._stack = contextlib.ExitStack()
         self.prefix = installed_prefix()
 
@@ -318,8 +332,9 @@ class Desktop:
             self.start_window_manager()
 
     def start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"], log="openbox")
-        wait_for(self._window_manager_running, "openbox to manage the screen")
+        name = self.window_manager_name
+        self.spawn(WINDOW_MANAGERS[name], log=name)
+        wait_for(self._window_manager_running, f"{name} to manage the screen")
 
     def _start_xvfb(self):
         # Xvfb picks a free display number itself and writes it to the descriptor.
@@ -460,10 +475,11 @@ class Geometry:
 class Kelmora:
     """The installed program, running on a desktop, and what a person does with it."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, env=None):
+        """env: what to set in the program's environment beyond the session's (QT_SCALE_FACTOR)."""
         self.desktop = desktop
         binary = desktop.prefix / "bin" / "kelmora"
-        self.process = desktop.spawn([str(binary)], log="kelmora")
+        self.process = desktop.spawn([str(binary)], log="kelmora", env={**desktop.env, **(env or {})})
         self.window = desktop.find_window(self.process, TITLE.replace(".", r"\."))
         if desktop.window_manager:
             desktop.wait_active(self.window, "the tool's window to become active")
@@ -568,6 +584,13 @@ class Kelmora:
     def picture(self, unit=DEFAULT_UNIT):
         return parse_picture(self.copy_output(), unit)
 
+    def close(self):
+        """Esc closes the window; the program must then end with status 0."""
+        self.key("Escape")
+        status = self.wait_exit()
+        if status != 0:
+            raise AssertionError(f"the program ended with status {status}")
+
     def wait_exit(self, deadline=DEADLINE):
         try:
             return self.process.wait(timeout=deadline)
@@ -578,13 +601,14 @@ class Kelmora:
 class Session(contextlib.AbstractContextManager):
     """A desktop with the tool started on it; yields (desktop, kelmora)."""
 
-    def __init__(self, screen=(1280, 1024), window_manager=True):
+    def __init__(self, screen=(1280, 1024), window_manager=True, env=None):
         self.desktop = Desktop(screen, window_manager)
+        self.env = env
 
     def __enter__(self):
         self.desktop.__enter__()
         try:
-            self.kelmora = Kelmora(self.desktop)
+            self.kelmora = Kelmora(self.desktop, self.env)
         except BaseException:
             self._keep_logs()
             self.desktop.__exit__(None, None, None)
