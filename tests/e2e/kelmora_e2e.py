@@ -285,6 +285,7 @@ WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
+    "kwin_x11": ["kwin_x11", "--replace"],
 }
 
 
