@@ -278,17 +278,32 @@ def offsets_matching(picture, canvas_ink):
 # ---------------------------------------------------------------------------------- sessions
 
 
+# How each window manager is started in a session of its own: no session manager, no compositor.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "fluxbox": ["fluxbox"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "icewm": ["icewm"],
+    "kwin_x11": ["kwin_x11", "--replace"],
+}
+
+
 class Desktop:
     """A private X server with a window manager, and the tools that drive it.
 
-    With window_manager=False the screen starts bare, as a session that starts programs before
-    its window manager; start_window_manager() brings openbox in later."""
+    window_manager names one of WINDOW_MANAGERS (True: openbox). With window_manager=False the
+    screen starts bare, as a session that starts programs before its window manager;
+    start_window_manager() brings openbox in later."""
 
     def __init__(self, screen=(1280, 1024), window_manager=True, home_files=None):
         self.screen = screen
         self.window_manager = window_manager
         # Files of the user's own settings, by path below the home folder.
         self.home_files = home_files or {}
+        self.window_manager_name = window_manager if isinstance(window_manager, str) else "openbox"
+        if self.window_manager_name not in WINDOW_MANAGERS:
+            raise ValueError(f"no window manager named {window_manager!r}")
         self._stack = contextlib.ExitStack()
         self.prefix = installed_prefix()
 
@@ -323,8 +338,9 @@ class Desktop:
             self.start_window_manager()
 
     def start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"], log="openbox")
-        wait_for(self._window_manager_running, "openbox to manage the screen")
+        name = self.window_manager_name
+        self.spawn(WINDOW_MANAGERS[name], log=name)
+        wait_for(self._window_manager_running, f"{name} to manage the screen")
 
     def _start_xvfb(self):
         # Xvfb picks a free display number itself and writes it to the descriptor.
@@ -465,14 +481,16 @@ class Geometry:
 class Kelmora:
     """The installed program, running on a desktop, and what a person does with it."""
 
-    def __init__(self, desktop, environment=None):
+    def __init__(self, desktop, environment=None, wait_active=True):
+        """wait_active=False: only the frame is waited for, where focus is not the question."""
         self.desktop = desktop
         binary = desktop.prefix / "bin" / "kelmora"
         self.process = desktop.spawn([str(binary)], log="kelmora",
                                      env={**desktop.env, **(environment or {})})
         self.window = desktop.find_window(self.process, TITLE.replace(".", r"\."))
         if desktop.window_manager:
-            desktop.wait_active(self.window, "the tool's window to become active")
+            if wait_active:
+                desktop.wait_active(self.window, "the tool's window to become active")
             self.wait_frame()
 
     def wait_frame(self):

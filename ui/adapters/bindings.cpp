@@ -5,6 +5,10 @@
 #include "ui/adapters/bindings.h"
 
 #include "core/geometry.h"
+#include "ui/platform/native_frame_extents.h"
+
+#include <QWindow>
+#include <cmath>
 
 namespace kelmora::ui {
 
@@ -18,6 +22,19 @@ void WidgetPlacer::setWidth(std::int32_t width) {
 
 void WidgetPlacer::setHeight(std::int32_t height) {
     widget_.resize(widget_.width(), clampExtent(height));
+}
+
+QSize WindowOuterSize::outerSize() const {
+    // The frame as the window manager states it, in device pixels: Qt's own frame margins are
+    // each rounded to logical pixels and can lag behind a frame that changed on its own.
+    if (const std::optional<QMargins> frame = nativeFrameExtents(window_)) {
+        const qreal scale = window_.devicePixelRatioF();
+        const QSize client = window_.size();
+        return {int(std::lround(client.width() + (frame->left() + frame->right()) / scale)),
+                int(std::lround(client.height() + (frame->top() + frame->bottom()) / scale))};
+    }
+    const QWindow* native = window_.windowHandle();
+    return native ? native->frameGeometry().size() : window_.frameGeometry().size();
 }
 
 } // namespace kelmora::ui

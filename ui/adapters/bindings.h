@@ -59,16 +59,11 @@ private:
 class WindowOuterSize final : public WindowSizeSource {
 public:
     explicit WindowOuterSize(const QWidget& window) : window_(window) {}
-    std::int32_t readWidth() override { return outerGeometry().width(); }
-    std::int32_t readHeight() override { return outerGeometry().height(); }
+    std::int32_t readWidth() override { return outerSize().width(); }
+    std::int32_t readHeight() override { return outerSize().height(); }
 
 private:
-    // The native window asks the window manager for its frame; the widget keeps a copy of the
-    // frame that can lag behind a change of the frame alone.
-    [[nodiscard]] QRect outerGeometry() const {
-        const QWindow* native = window_.windowHandle();
-        return native ? native->frameGeometry() : window_.frameGeometry();
-    }
+    [[nodiscard]] QSize outerSize() const;
 
     const QWidget& window_;
 };

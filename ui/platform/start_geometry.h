@@ -4,10 +4,13 @@
 
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
+#include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace kelmora::ui {
 
@@ -30,6 +33,13 @@ public:
     void fitOnce();
 
 private:
+    // The client size that gives the outer size, and the frame in logical pixels.
+    struct ClientFit {
+        QSize clientSize;
+        QMargins frame;
+    };
+    [[nodiscard]] std::optional<ClientFit> clientFit(QWindow& native) const;
+
     QWidget& window_;
     QSize outerSize_;
     QPoint startPlace_;

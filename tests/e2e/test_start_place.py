@@ -1,0 +1,80 @@
+# SPDX-FileCopyrightText: 2026 The Kelmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The start size and place under each window manager and at a fractional scale.
+
+Every window manager frames, places and reports a new window in its own order; the window must
+end up 640 x 480 with its frame, centred, in every launch, and the output box laid out for it."""
+
+import time
+import unittest
+
+from kelmora_e2e import OUTER_SIZE, Desktop, Kelmora, wait_for, wait_output_box_fits
+
+SCREEN = (1280, 1024)
+
+# window manager, QT_SCALE_FACTOR, launches, whether the output box's edge is read from a
+# screenshot. The frame's height and the order of placing, framing and reporting differ between
+# the window managers; the fractional scale is where Qt's own frame margins are rounded to whole
+# logical pixels. Under xfwm4 a screenshot of the window reads as one colour, so its layout is
+# not judged from one.
+CASES = [
+    ("openbox", "1", 2, True),
+    ("openbox", "1.5", 3, False),
+    ("fluxbox", "1", 4, True),
+    ("xfwm4", "1", 2, False),
+    ("mutter", "1", 4, True),
+]
+
+# How long a fitted window must stay as it is: a late frame or placement would move it.
+SETTLE = 0.5
+
+
+def expected(scale):
+    """The outer size and the frame's place in device pixels, and how far each may be off: at a
+    fractional scale a whole logical pixel is not a whole device pixel."""
+    factor = float(scale)
+    width, height = round(OUTER_SIZE[0] * factor), round(OUTER_SIZE[1] * factor)
+    origin = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
+    return (width, height), origin, 0 if factor.is_integer() else 1
+
+
+def near(a, b, slack):
+    return all(abs(x - y) <= slack for x, y in zip(a, b))
+
+
+class StartPlaceTest(unittest.TestCase):
+    def test_every_launch_opens_640_by_480_centred(self):
+        for manager, scale, launches, layout_readable in CASES:
+            size, origin, slack = expected(scale)
+            for launch in range(1, launches + 1):
+                with self.subTest(window_manager=manager, scale=scale, launch=launch), \
+                        Desktop(SCREEN, window_manager=manager) as desktop:
+                    # Only the geometry is judged here: fluxbox, started a moment before, may leave a
+                    # new window unfocused.
+                    kelmora = Kelmora(desktop, {"QT_SCALE_FACTOR": scale}, wait_active=False)
+
+                    def fitted():
+                        geometry = kelmora.geometry()
+                        return near(geometry.outer_size, size, slack) and \
+                            near(geometry.outer_origin, origin, slack)
+
+                    try:
+                        wait_for(fitted, "the fitted start geometry", deadline=5)
+                        time.sleep(SETTLE)
+                    except AssertionError:
+                        pass
+                    geometry = kelmora.geometry()
+                    what = f"launch {launch}: {geometry}"
+                    self.assertTrue(near(geometry.outer_size, size, slack),
+                                    f"{what}: outer size {geometry.outer_size}, not {size}")
+                    self.assertTrue(near(geometry.outer_origin, origin, slack),
+                                    f"{what}: frame at {geometry.outer_origin}, not {origin}")
+                    if layout_readable:
+                        # The layout must have run for the size the window has now.
+                        wait_output_box_fits(kelmora, size[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
