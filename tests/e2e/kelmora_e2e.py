@@ -603,14 +603,19 @@ class Session(contextlib.AbstractContextManager):
     """A desktop with the tool started on it; yields (desktop, kelmora)."""
 
     def __init__(self, screen=(1280, 1024), window_manager=True, environment=None,
-                 home_files=None):
+                 home_files=None, before_start=None):
         self.desktop = Desktop(screen, window_manager, home_files)
         # What the tool alone is started with besides the session's environment.
         self.environment = environment
+        # Called with the desktop before the tool starts, for what a session runs before its
+        # programs (an input-method daemon, which Qt looks for as the tool starts).
+        self.before_start = before_start
 
     def __enter__(self):
         self.desktop.__enter__()
         try:
+            if self.before_start:
+                self.before_start(self.desktop)
             self.kelmora = Kelmora(self.desktop, self.environment)
         except BaseException:
             self._keep_logs()
