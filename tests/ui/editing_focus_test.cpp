@@ -19,6 +19,7 @@
 #include <QWindow>
 
 using namespace kelmora;
+using kelmora::testing::hintTableBreach;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textColourOf;
 using kelmora::testing::textOf;
@@ -129,22 +130,6 @@ QAction* menuItem(const QMenu& menu, const QString& label) {
         }
     }
     return nullptr;
-}
-
-// The unit box is in one of the three states its hint rules know.
-QString hintTableBreach(const ui::SingleLineBox& unit) {
-    const Colour colour = textColourOf(unit);
-    const bool inState = unit.hasFocus() ? colour == kBlack // editing
-                         : colour == kHintColour
-                             ? unit.text() == kHint                        // hint shown
-                             : colour == kBlack && !unit.text().isEmpty(); // unit held
-    if (inState) {
-        return {};
-    }
-    return QStringLiteral("unit box in no state of its rules: text \"%1\", colour %2, focus %3")
-        .arg(unit.text())
-        .arg(colour, 6, 16, QLatin1Char('0'))
-        .arg(unit.hasFocus());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QTest>
 
 using namespace kelmora;
+using kelmora::testing::hintTableBreach;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textColourOf;
 using kelmora::testing::textOf;
@@ -33,21 +34,6 @@ const QString kHint = ui::toQString(kHintText);
 
 enum class AccessibleEdit { SetValue, Replace, Insert, Delete };
 enum class Leave { ByTab, ByOtherWindow };
-
-// The unit box is in one of the three states its hint rules know.
-QString hintTableBreach(const ui::SingleLineBox& unit) {
-    const Colour colour = textColourOf(unit);
-    const bool inState = unit.hasFocus()         ? colour == kBlack
-                         : colour == kHintColour ? unit.text() == kHint
-                                                 : colour == kBlack && !unit.text().isEmpty();
-    if (inState) {
-        return {};
-    }
-    return QStringLiteral("unit box in no state of its rules: text \"%1\", colour %2, focus %3")
-        .arg(unit.text())
-        .arg(colour, 6, 16, QLatin1Char('0'))
-        .arg(unit.hasFocus());
-}
 
 // The picture the canvas gives now, with the given text in every ink cell.
 std::string pictureWith(const ui::MainWindow& window, const QString& inkCell) {

@@ -4,7 +4,9 @@
 
 #pragma once
 
+#include "core/text.h"
 #include "tests/ui/picture_oracle.h"
+#include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -53,6 +55,22 @@ inline std::string textOf(const Text& text) {
 inline Colour textColourOf(const QWidget& box) {
     const QColor c = box.palette().color(QPalette::Active, QPalette::Text);
     return Colour(c.red()) | Colour(c.green()) << 8 | Colour(c.blue()) << 16;
+}
+
+// Empty when the unit box is in one of the three states its hint rules know (editing: focused,
+// black; hint shown: the hint in grey; unit held: text in black), else what is wrong.
+inline QString hintTableBreach(const ui::SingleLineBox& unit) {
+    const Colour colour = textColourOf(unit);
+    const bool inState = unit.hasFocus()         ? colour == kBlack
+                         : colour == kHintColour ? unit.text() == ui::toQString(kHintText)
+                                                 : colour == kBlack && !unit.text().isEmpty();
+    if (inState) {
+        return {};
+    }
+    return QStringLiteral("unit box in no state of its rules: text \"%1\", colour %2, focus %3")
+        .arg(unit.text())
+        .arg(colour, 6, 16, QLatin1Char('0'))
+        .arg(unit.hasFocus());
 }
 
 // The tool's window as the program starts it: shown, active, the input box focused.

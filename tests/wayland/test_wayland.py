@@ -165,12 +165,7 @@ class WaylandTest(unittest.TestCase):
                              "the preview of the text set through AT-SPI")
                     if unit is not None:
                         self.assertTrue(desktop.atspi("set", process.pid, UNIT_NAME, unit))
-                    before = desktop.atspi("text", process.pid, OUTPUT_NAME)
-                    self.assertTrue(desktop.atspi("press", process.pid, BUTTON_NAME))
-                    picture = wait_for(
-                        lambda: (lambda now: now if now != before else None)(
-                            desktop.atspi("text", process.pid, OUTPUT_NAME)),
-                        "the picture in the output box")
+                    picture = convert_through_atspi(desktop, process.pid)
                     on_wayland = parse_picture(picture, unit or DEFAULT_UNIT)
                     self.assertGreater(count_true(on_wayland), 0, "the picture has no ink")
                     self.assertEqual(on_wayland, x11_picture(text, unit),
@@ -201,15 +196,19 @@ class WaylandTest(unittest.TestCase):
                     self.assertEqual(desktop.atspi("text", process.pid, UNIT_NAME), hint)
                     desktop.atspi(command, process.pid, UNIT_NAME, *args)
                     self.assertEqual(desktop.atspi("text", process.pid, UNIT_NAME), text)
-                    before = desktop.atspi("text", process.pid, OUTPUT_NAME)
-                    self.assertTrue(desktop.atspi("press", process.pid, BUTTON_NAME))
-                    picture = wait_for(
-                        lambda: (lambda now: now if now != before else None)(
-                            desktop.atspi("text", process.pid, OUTPUT_NAME)),
-                        "the picture in the output box")
+                    picture = convert_through_atspi(desktop, process.pid)
                     cells = parse_picture(picture, unit)
                     self.assertGreater(count_true(cells), 0, "the picture has no ink")
                     self.assertNotIn(hint, picture)
+
+
+def convert_through_atspi(desktop, pid):
+    """Presses the convert button as a screen reader does; returns the new picture."""
+    before = desktop.atspi("text", pid, OUTPUT_NAME)
+    if not desktop.atspi("press", pid, BUTTON_NAME):
+        raise AssertionError("the button's press action failed")
+    return wait_for(lambda: (lambda now: now if now != before else None)(
+        desktop.atspi("text", pid, OUTPUT_NAME)), "the picture in the output box")
 
 
 def x11_picture(text, unit):
