@@ -445,8 +445,26 @@ def end_process(process):
             process.wait()
 
 
+def living_group_members(group):
+    """The ids of the processes of a process group that have not ended (zombies left out)."""
+    found = []
+    for proc in Path("/proc").iterdir():
+        if not proc.name.isdigit():
+            continue
+        try:
+            # The state and the group follow the command name, which may hold spaces.
+            fields = (proc / "stat").read_text().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            found.append(int(proc.name))
+    return found
+
+
 def end_process_group(process):
-    """Ends a process that leads its own group, and whatever it started in that group."""
+    """Ends a process that leads its own group, and whatever it started in that group, and waits
+    for all of it: a service the bus started (xfwm4's settings daemon) writes into the session's
+    home as it ends, and must be done before that home is removed."""
     with contextlib.suppress(ProcessLookupError):
         os.killpg(process.pid, signal.SIGTERM)
     try:
@@ -455,6 +473,11 @@ def end_process_group(process):
         with contextlib.suppress(ProcessLookupError):
             os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+    deadline = time.monotonic() + 5
+    while living_group_members(process.pid) and time.monotonic() < deadline:
+        time.sleep(POLL)
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGKILL)
 
 
 @dataclass(frozen=True)
