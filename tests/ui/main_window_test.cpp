@@ -73,7 +73,32 @@ std::pair<int, int> inkColumns(QWidget& widget, int inset, int lightest) {
     return {first, last};
 }
 
+// Counts the paint events one widget receives.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace
+
+// Every pixel is ink, and each read changes the unit box: a unit read must see the change.
+class UnitChangingSource final : public PixelSource {
+public:
+    explicit UnitChangingSource(ui::SingleLineBox& unit) : unit_(unit) {}
+    Colour read(std::int32_t /*x*/, std::int32_t /*y*/) override {
+        unit_.writeText(++reads_ % 2 == 0 ? "b" : "a");
+        return 0;
+    }
+
+private:
+    ui::SingleLineBox& unit_;
+    int reads_ = 0;
+};
 
 class AppendOrderCheckingSource final : public PixelSource {
 public:
@@ -359,6 +384,36 @@ private slots:
         window->convert();
         QCOMPARE(textOf(window->outputBox().readText()),
                  expectedPicture(window->canvas(), "never used"));
+    }
+
+    // Qt's line edit lays out and draws its whole text at every paint, which with a long text is
+    // most of a key's time: the preview must not make it paint a second time.
+    void aKeyPaintsTheInputBoxOnce() {
+        auto window = startedWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClicks(&window->inputBox(), "Hi");
+        QCoreApplication::processEvents();
+        const PaintCount input(window->inputBox());
+        const PaintCount canvas(window->canvas());
+        QTest::keyClick(&window->inputBox(), Qt::Key_A);
+        QCoreApplication::processEvents();
+        QCOMPARE(input.paints, 1);
+        QCOMPARE(canvas.paints, 1);
+    }
+
+    // A long unit's UTF-8 form is kept between reads, but only while the box holds that text.
+    void theUnitIsReadAfreshForEveryInkCell() {
+        auto window = startedWindow();
+        UnitChangingSource pixels(window->unitBox());
+        ui::BoxUnitSource unit(window->unitBox());
+        ui::BoxPictureSink picture(window->outputBox());
+        {
+            const ui::MultiLineBox::AppendBatch batch(window->outputBox());
+            convert(pixels, unit, picture);
+        }
+        const QString row =
+            QStringLiteral("ab").repeated(kScanColumns / 2) + QStringLiteral("\r\n");
+        QCOMPARE(ui::toQString(textOf(window->outputBox().readText())), row.repeated(kScanRows));
     }
 
     void eachAppendIsInTheOutputBoxBeforeTheNextRead() {

@@ -124,7 +124,7 @@ void PreviewCanvas::drawTextAt(std::int32_t x, std::int32_t y, std::string_view 
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.drawText(QPoint(x, y + metrics.ascent()), visible);
     }
-    repaint(drawingArea());
+    update(drawingArea());
 }
 
 Colour PreviewCanvas::readPixel(std::int32_t x, std::int32_t y) const {
