@@ -15,7 +15,7 @@ void convert(PixelSource& pixels, UnitSource& unit, PictureSink& picture) {
                 continue;
             }
             // Read afresh for every ink cell: the unit is the box's, not a copy of it.
-            const Text unitText = unit.read();
+            const Text& unitText = unit.read();
             if (textEqual(unitText, kHintText)) {
                 picture.append(kDefaultUnit);
             } else {

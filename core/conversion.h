@@ -28,8 +28,9 @@ public:
 class UnitSource {
 public:
     virtual ~UnitSource() = default;
-    // Reads the unit box afresh on every call.
-    virtual Text read() = 0;
+    // Reads the unit box afresh on every call. The text stays valid until the next read: a long
+    // unit, read once for every ink cell, is not copied each time.
+    virtual const Text& read() = 0;
 };
 
 class PictureSink {

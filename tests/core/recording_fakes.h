@@ -63,7 +63,7 @@ public:
     ScriptedUnitSource(CallLog& log, std::vector<Text> answers)
         : log_(log), answers_(std::move(answers)) {}
 
-    Text read() override {
+    const Text& read() override {
         log_.push_back("unit");
         const std::size_t index = std::min(reads_, answers_.size() - 1);
         ++reads_;

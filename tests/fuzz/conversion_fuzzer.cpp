@@ -104,7 +104,7 @@ public:
         }
     }
 
-    Text read() override {
+    const Text& read() override {
         calls_.push_back(UnitRead{});
         return answers_[reads_++ % answers_.size()];
     }

@@ -12,6 +12,15 @@
 
 namespace kelmora::ui {
 
+const Text& BoxUnitSource::read() {
+    const QString current = box_.text();
+    if (current.isEmpty() || !current.isSharedWith(lastRead_)) {
+        lastReadUtf8_ = box_.readText();
+        lastRead_ = current;
+    }
+    return lastReadUtf8_;
+}
+
 void WidgetPlacer::setTop(std::int32_t top) {
     widget_.move(widget_.x(), clampPosition(top));
 }

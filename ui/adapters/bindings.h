@@ -8,8 +8,10 @@
 #include "core/layout.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
+#include "ui/widgets/single_line_box.h"
 #include "ui/widgets/text_box.h"
 
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,13 +26,18 @@ private:
     const PreviewCanvas& canvas_;
 };
 
+// Lives for one conversion. The unit is read afresh for every ink cell, but while the box holds
+// the very same text (Qt shares a string's data until it changes) its UTF-8 form is made once:
+// a long unit would otherwise be converted and copied hundreds of times.
 class BoxUnitSource final : public UnitSource {
 public:
-    explicit BoxUnitSource(TextBox& box) : box_(box) {}
-    Text read() override { return box_.readText(); }
+    explicit BoxUnitSource(SingleLineBox& box) : box_(box) {}
+    const Text& read() override;
 
 private:
-    TextBox& box_;
+    SingleLineBox& box_;
+    QString lastRead_;
+    Text lastReadUtf8_;
 };
 
 class BoxPictureSink final : public PictureSink {
