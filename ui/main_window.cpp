@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <stdexcept>
 #include <string>
 
@@ -152,6 +153,10 @@ void MainWindow::start() {
     // Created and position-changed have no handler; size-changed lays out the output box.
     sizeChanged.raise();
     inputBox_->setFocus(Qt::OtherFocusReason);
+    // Under a scale factor Qt hands the window manager the native window's unset base size,
+    // -1 x -1, scaled to -2 x -2; fluxbox then makes the window 65534 pixels square.
+    create();
+    windowHandle()->setBaseSize(QSize(0, 0));
     showNormal();
     activateWindow();
 }

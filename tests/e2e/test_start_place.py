@@ -23,6 +23,9 @@ CASES = [
     ("openbox", "1", 2, True),
     ("openbox", "1.5", 3, False),
     ("fluxbox", "1", 4, True),
+    # Qt handed fluxbox a negative base size at fractional scales, and fluxbox made the window
+    # 65534 pixels square in most launches.
+    ("fluxbox", "1.5", 3, False),
     ("xfwm4", "1", 2, False),
     ("mutter", "1", 4, True),
 ]
