@@ -64,10 +64,10 @@ void typeAndTakeBack(QWidget& target, int iteration) {
 }
 
 // Paints what the operation left to paint, once, as the event loop does when it next turns: a
-// forced repaint of a widget already painted would count Qt's line edit twice.
+// forced repaint of a widget already painted would count Qt's line edit twice. Timers stay
+// unserved: a caret's blink would repaint a line edit in whichever side it fell.
 void paintPending() {
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 class Sides {

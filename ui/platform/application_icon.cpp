@@ -6,23 +6,27 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 
 namespace kelmora::ui {
 
 QIcon applicationIcon() {
-    // The build renders one PNG a size into the resources, named by its size. Giving the size
-    // keeps Qt from decoding each file just to learn it; the window manager's title bar, task
-    // switcher and task bar draw at most 64 pixels, and the platform decodes every size it is
-    // given for the window, so the larger renderings stay for the installed desktop icons.
+    // The build renders one PNG a size into the resources, named by its size. The window
+    // manager's title bar, task switcher and task bar draw at most 64 pixels, and the platform
+    // decodes every size it is given for the window, so the larger renderings stay for the
+    // installed desktop icons.
     constexpr int kLargestWindowIcon = 64;
     QIcon icon;
-    QDirIterator files(QStringLiteral(":/kelmora/icons"), {QStringLiteral("*.png")});
+    // Read as PNG by name: a file given to QIcon unnamed is probed by every image plugin Qt has,
+    // each loaded for it. No name filter either: a wildcard brings in the regular expressions.
+    QDirIterator files(QStringLiteral(":/kelmora/icons"));
     while (files.hasNext()) {
-        const QString file = files.next();
+        const QFileInfo file(files.next());
         bool named = false;
-        const int size = QFileInfo(file).baseName().toInt(&named);
-        if (named && size <= kLargestWindowIcon) {
-            icon.addFile(file, QSize(size, size));
+        const int size = file.completeBaseName().toInt(&named);
+        if (named && size <= kLargestWindowIcon && file.suffix() == QLatin1String("png")) {
+            icon.addPixmap(QPixmap::fromImage(QImage(file.filePath(), "PNG")));
         }
     }
     return icon;
