@@ -11,6 +11,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -99,8 +101,15 @@ QFont pictureFontFor(int desktopPixels) {
 }
 
 QFont pictureFont() {
-    return pictureFontFor(
-        QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).pixelSize());
+    // The desktop's monospace size from its point size and the screen's font resolution, as Qt
+    // turns one into the other: resolving the face would load a font file to learn a number.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (fixed.pixelSize() > 0) {
+        return pictureFontFor(fixed.pixelSize());
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return pictureFontFor(qRound(fixed.pointSizeF() * dpi / 72.0));
 }
 
 } // namespace kelmora::ui

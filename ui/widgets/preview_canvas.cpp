@@ -93,8 +93,7 @@ QFont previewFont() {
 }
 
 PreviewCanvas::PreviewCanvas(const FormEntry& entry, QWidget* parent)
-    : QFrame(parent), background_(entry.backgroundColour), textColour_(entry.textColour),
-      font_(previewFont()) {
+    : QFrame(parent), background_(entry.backgroundColour), textColour_(entry.textColour) {
     setObjectName(toQString(entry.formName));
     setGeometry(entry.left, entry.top, entry.width, entry.height);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -103,6 +102,13 @@ PreviewCanvas::PreviewCanvas(const FormEntry& entry, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     shown_ = QImage(drawingArea().size(), QImage::Format_RGB32);
     clear();
+}
+
+const QFont& PreviewCanvas::canvasFont() const {
+    if (!font_) {
+        font_ = previewFont();
+    }
+    return *font_;
 }
 
 void PreviewCanvas::clear() {
@@ -114,11 +120,11 @@ void PreviewCanvas::drawTextAt(std::int32_t x, std::int32_t y, std::string_view 
     if (text.empty()) {
         return;
     }
-    const QFontMetrics metrics(font_);
+    const QFontMetrics metrics(canvasFont());
     const QString visible = visiblePrefix(text, metrics, shown_.width() - x);
     {
         QPainter painter(&shown_);
-        painter.setFont(font_);
+        painter.setFont(canvasFont());
         painter.setPen(toQColor(textColour_));
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setRenderHint(QPainter::TextAntialiasing, false);

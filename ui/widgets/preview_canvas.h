@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kelmora::ui {
@@ -34,7 +35,8 @@ public:
     [[nodiscard]] QSize drawingAreaSize() const { return shown_.size(); }
     // Where the drawing area lies in the canvas's own coordinates.
     [[nodiscard]] QRect drawingArea() const;
-    [[nodiscard]] const QFont& canvasFont() const { return font_; }
+    // Loaded at the first use: the canvas is blank until something is typed.
+    [[nodiscard]] const QFont& canvasFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +44,7 @@ protected:
 private:
     Colour background_;
     Colour textColour_;
-    QFont font_;
+    mutable std::optional<QFont> font_;
     QImage shown_;
 };
 
