@@ -129,12 +129,6 @@ class Ibus:
 
 FRAMEWORKS = [Fcitx5(), Ibus()]
 
-# Why the cut-short case leaves ibus out.
-IBUS_CUT_SHORT = ("ibus: after the window comes back, the Tab that should leave the unit box "
-                  "does not (ibus-libpinyin takes it), so the box's look once left cannot be "
-                  "read; the case runs under fcitx5, which is where the late commit was seen")
-
-
 def framework_session(framework):
     return Session(environment=framework.tool_environment(), home_files=framework.home_files,
                    before_start=framework.start)
@@ -180,8 +174,6 @@ class InputMethodsTest(unittest.TestCase):
         for framework in FRAMEWORKS:
             with self.subTest(framework=framework.name), \
                     framework_session(framework) as (desktop, kelmora):
-                if framework.name == "ibus":
-                    self.skipTest(IBUS_CUT_SHORT)
                 # The hint alone, as the box shows it unfocused: what it must look like again if
                 # nothing was committed.
                 kelmora.wait_unit_box_look("grey")
@@ -194,6 +186,8 @@ class InputMethodsTest(unittest.TestCase):
                 kelmora.type(PINYIN)
                 # The composition shows in the box, which holds no text yet.
                 kelmora.wait_unit_box_look("black")
+                # fcitx5's Qt module commits the cut-short composition after the box has lost
+                # the focus; ibus commits it just before.
                 other = desktop.open_other_window()
                 desktop.activate(other)
                 # Qt acts on its window losing the focus a little later than the window manager
