@@ -222,6 +222,15 @@ def box_text_look(image, box):
     return "black" if min(luma for _, luma in text) < 100 else "grey"
 
 
+def box_shows_focus(image, box):
+    """Whether the box's frame is drawn in the focus colour, which Qt does only while the box has
+    the focus and its window is active as Qt itself sees it; the window manager's word on the
+    active window may be ahead of that."""
+    return any(max(rgb) - min(rgb) > 60
+               for y in range(box.top, box.top + 3)
+               for rgb in (image.rgb(x, y) for x in range(box.left + 4, box.left + box.width - 4)))
+
+
 def output_box_right_edge(image, row=OUTPUT_BOX_TOP + 40):
     """The last column of the output box's frame: right of it lies the window's background."""
     background = image.rgb(image.width - 1, row)
@@ -566,6 +575,11 @@ class Kelmora:
             wait_for(matches, f"the unit box to look {look}")
         except AssertionError as error:
             raise AssertionError(f"{error}; it looks {found[0]}") from None
+
+    def wait_box_focus(self, box, shown, what):
+        """Waits until the box's frame shows the focus, or no longer does; returns that shot."""
+        return wait_for(lambda: (lambda image: image if box_shows_focus(image, box) == shown else None)(
+            self.shot()), what)
 
     # Doing -------------------------------------------------------------------------------
 

@@ -9,7 +9,6 @@ zh_CN.UTF-8 locale (built into a private folder where the machine has none), and
 it answers before the tool starts. Keys go to the tool through XTEST as elsewhere; the
 framework turns them into compositions and commits."""
 
-import os
 import shutil
 import subprocess
 import tempfile
@@ -17,8 +16,8 @@ import unittest
 from pathlib import Path
 
 from kelmora_e2e import (DEFAULT_UNIT, HINT, OUTPUT_BOX_TOP, UNIT_BOX, Rect, Session,
-                         box_text_look, focus_by_tab, is_ink, offsets_matching, parse_picture,
-                         wait_for)
+                         box_shows_focus, box_text_look, focus_by_tab, is_ink, offsets_matching,
+                         parse_picture, wait_for)
 
 LOCALE = "zh_CN.UTF-8"
 PINYIN = "ren"
@@ -130,18 +129,6 @@ class Ibus:
 
 FRAMEWORKS = [Fcitx5(), Ibus()]
 
-# Why the cut-short case is out of the default run; KELMORA_E2E_IM_CUT_SHORT=1 runs it.
-FCITX5_CUT_SHORT = ("fcitx5: not reliable yet: in 2 of 5 runs the unit box, entered again after "
-                    "the window came back, gave nothing to copy (timed out), and the tool from "
-                    "before the fix failed the same way instead of showing the hint with the "
-                    "letters in it; set KELMORA_E2E_IM_CUT_SHORT=1 to run it")
-
-# Why the cut-short case leaves ibus out.
-IBUS_CUT_SHORT = ("ibus: after the window comes back, the Tab that should leave the unit box "
-                  "does not (ibus-libpinyin takes it), so the box's look once left cannot be "
-                  "read; the case runs under fcitx5, which is where the late commit was seen")
-
-
 def framework_session(framework):
     return Session(environment=framework.tool_environment(), home_files=framework.home_files,
                    before_start=framework.start)
@@ -187,10 +174,10 @@ class InputMethodsTest(unittest.TestCase):
         for framework in FRAMEWORKS:
             with self.subTest(framework=framework.name), \
                     framework_session(framework) as (desktop, kelmora):
-                if framework.name == "ibus":
-                    self.skipTest(IBUS_CUT_SHORT)
-                if not os.environ.get("KELMORA_E2E_IM_CUT_SHORT"):
-                    self.skipTest(FCITX5_CUT_SHORT)
+                # The hint alone, as the box shows it unfocused: what it must look like again if
+                # nothing was committed.
+                kelmora.wait_unit_box_look("grey")
+                hint = kelmora.shot().region(UNIT_BOX)
                 # Pasted: typed letters would go to the engine, which takes them for pinyin.
                 kelmora.paste("Hi")
                 canvas = kelmora.wait_canvas_ink()
@@ -199,20 +186,36 @@ class InputMethodsTest(unittest.TestCase):
                 kelmora.type(PINYIN)
                 # The composition shows in the box, which holds no text yet.
                 kelmora.wait_unit_box_look("black")
+                # fcitx5's Qt module commits the cut-short composition after the box has lost
+                # the focus; ibus commits it just before.
                 other = desktop.open_other_window()
                 desktop.activate(other)
+                # Qt acts on its window losing the focus a little later than the window manager
+                # reports it; a window that is back before then never lost the focus, and its
+                # composition was never cut short.
+                kelmora.wait_box_focus(UNIT_BOX, False, "the tool to see its window lose the focus")
                 desktop.activate(kelmora.window)
+                # The Tab must reach the box, not a window that Qt still takes for inactive.
+                kelmora.wait_box_focus(UNIT_BOX, True, "the unit box to have the focus again")
                 kelmora.key("Tab")  # leave the box, so that the hint may show
-                look = wait_for(lambda: (lambda seen: seen if seen != "empty" else None)(
-                    box_text_look(kelmora.shot(), UNIT_BOX)), "the unit box to show text or the hint")
+                left = wait_for(
+                    lambda: (lambda shot: shot if not box_shows_focus(shot, UNIT_BOX) and
+                             box_text_look(shot, UNIT_BOX) != "empty" else None)(kelmora.shot()),
+                    "the unit box, left, to show text or the hint")
+                look = box_text_look(left, UNIT_BOX)
                 unit = DEFAULT_UNIT
                 if look == "black":
                     kelmora.key("shift+Tab")
+                    kelmora.wait_box_focus(UNIT_BOX, True, "the unit box to have the focus for the copy")
                     unit = kelmora.copy_focused()
                     self.assertNotIn(HINT, unit)
                     # What the framework committed: the letters typed, or the first candidate.
                     self.assertTrue(unit == PINYIN or (len(unit) == 1 and unit >= "\u4e00"),
                                     f"the unit box holds {unit!r}")
+                else:
+                    # Grey is for the hint alone: not with letters, nor the letters in grey.
+                    self.assertTrue(left.region(UNIT_BOX) == hint,
+                                    "the unit box shows grey text that is not the hint alone")
                 print(f"{framework.name}: the cut-short composition left {look} {unit!r}")
                 kelmora.convert_by_click()
                 picture = parse_picture(kelmora.copy_output(), unit)
