@@ -40,10 +40,10 @@ const QString kFullWidthSamples = QStringLiteral("中输入基本单元，。「
 bool isTrueGrid(const QFont& font) {
     const QFontMetricsF metrics(font);
     const qreal column = metrics.horizontalAdvance(QLatin1Char(' '));
+    // A line of spaces is as wide as its columns once a column is whole: nothing to shape.
     if (column <= 0 || column != std::floor(column) ||
-        metrics.horizontalAdvance(QStringLiteral("* ")) != 2 * column ||
-        metrics.horizontalAdvance(QString(kPictureColumns, QLatin1Char(' '))) >
-            kPictureWidthBudget) {
+        kPictureColumns * column > kPictureWidthBudget ||
+        metrics.horizontalAdvance(QStringLiteral("* ")) != 2 * column) {
         return false;
     }
     return std::all_of(kFullWidthSamples.begin(), kFullWidthSamples.end(), [&](QChar character) {
