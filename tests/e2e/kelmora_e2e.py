@@ -363,15 +363,19 @@ class Desktop:
         os.close(write_end)
         return ":" + read_reported_line(read_end, "Xvfb did not report a display number")
 
-    def spawn(self, argv, log=None, **options):
-        """Starts a process that is ended, by its own id, when the session closes."""
+    def spawn(self, argv, log=None, group=False, **options):
+        """Starts a process that is ended, by its own id, when the session closes. With group, it
+        leads a process group of its own, and everything it started in that group is ended and
+        waited for too: an input-method daemon's engines write into the session's home as they
+        end, after the daemon itself."""
         out = subprocess.DEVNULL
         if log:
             out = self._stack.enter_context(open(self.tmp / f"{log}.log", "ab"))
         options.setdefault("env", self.env)
         options.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, stdout=out, stderr=out, cwd=self.tmp, **options)
-        self._stack.callback(end_process, process)
+        process = subprocess.Popen(argv, stdout=out, stderr=out, cwd=self.tmp,
+                                   start_new_session=group, **options)
+        self._stack.callback(end_process_group if group else end_process, process)
         return process
 
     def run(self, *argv, check=True, input=None, timeout=DEADLINE):

@@ -81,7 +81,7 @@ class Fcitx5:
     def start(self, desktop):
         env = {**desktop.env, **self.tool_environment()}
         daemon = desktop.spawn(["fcitx5", "--replace", f"--disable={self.disabled}"],
-                               log="fcitx5", env=env)
+                               log="fcitx5", group=True, env=env)
 
         def answers():
             if daemon.poll() is not None:
@@ -110,7 +110,7 @@ class Ibus:
     def start(self, desktop):
         env = {**desktop.env, **self.tool_environment()}
         daemon = desktop.spawn(["ibus-daemon", "--xim", "--replace", "--panel", "disable"],
-                               log="ibus", env=env)
+                               log="ibus", group=True, env=env)
 
         def answers():
             if daemon.poll() is not None:
