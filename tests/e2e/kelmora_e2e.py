@@ -297,6 +297,13 @@ WINDOW_MANAGERS = {
     "kwin_x11": ["kwin_x11", "--replace"],
 }
 
+# What a window manager needs in a fresh home to start as on a set-up desktop. fluxbox's default
+# style sets a wallpaper through a helper that fails on a bare X server and says so in a window
+# of its own, which then takes the focus from the window under test.
+WINDOW_MANAGER_HOME_FILES = {
+    "fluxbox": {".fluxbox/overlay": "background: none\n"},
+}
+
 
 class Desktop:
     """A private X server with a window manager, and the tools that drive it.
@@ -313,6 +320,9 @@ class Desktop:
         self.window_manager_name = window_manager if isinstance(window_manager, str) else "openbox"
         if self.window_manager_name not in WINDOW_MANAGERS:
             raise ValueError(f"no window manager named {window_manager!r}")
+        if window_manager:
+            self.home_files = {**WINDOW_MANAGER_HOME_FILES.get(self.window_manager_name, {}),
+                               **self.home_files}
         self._stack = contextlib.ExitStack()
         self.prefix = installed_prefix()
 

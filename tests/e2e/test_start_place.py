@@ -54,9 +54,7 @@ class StartPlaceTest(unittest.TestCase):
             for launch in range(1, launches + 1):
                 with self.subTest(window_manager=manager, scale=scale, launch=launch), \
                         Desktop(SCREEN, window_manager=manager) as desktop:
-                    # Only the geometry is judged here: fluxbox, started a moment before, may leave a
-                    # new window unfocused.
-                    kelmora = Kelmora(desktop, {"QT_SCALE_FACTOR": scale}, wait_active=False)
+                    kelmora = Kelmora(desktop, {"QT_SCALE_FACTOR": scale})
 
                     def fitted():
                         geometry = kelmora.geometry()
