@@ -9,6 +9,7 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/form/form.h"
 #include "ui/main_window.h"
+#include "ui/platform/application_icon.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -18,6 +19,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -195,6 +198,29 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!window->windowIcon().isNull());
+    }
+
+    // The window icon is built into the program as pixels: each size must be the rendering the
+    // desktop icons are installed from, colour and coverage alike.
+    void theWindowIconIsTheRenderedIcon_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 24, 32, 48, 64}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
+        }
+    }
+
+    void theWindowIconIsTheRenderedIcon() {
+        QFETCH(int, size);
+        const QImage rendered =
+            QImage(QStringLiteral(KELMORA_ICON_RENDERINGS "/%1.png").arg(size), "PNG")
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(rendered.size(), QSize(size, size));
+        const QIcon icon = ui::applicationIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, rendered);
     }
 
     void controlsFollowTheForm_data() {
