@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace kelmora::ui {
@@ -30,6 +31,13 @@ bool isJoiningJamo(char16_t c) {
 PictureHighlighter::PictureHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void PictureHighlighter::highlightBlock(const QString& text) {
+    // A line without Hangul does not ask the face for a syllable's width: most pictures have none.
+    const qsizetype firstHangul =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return isWideHangul(c.unicode()); }) -
+        text.begin();
+    if (firstHangul == text.size()) {
+        return;
+    }
     const qreal spacing = hangulSpacing();
     if (spacing == 0) {
         return;
@@ -37,7 +45,7 @@ void PictureHighlighter::highlightBlock(const QString& text) {
     QTextCharFormat widened;
     widened.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     widened.setFontLetterSpacing(spacing);
-    for (qsizetype i = 0; i < text.size();) {
+    for (qsizetype i = firstHangul; i < text.size();) {
         if (!isWideHangul(text.at(i).unicode())) {
             ++i;
             continue;
