@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(cells.horizontalAdvance("**"), cells.horizontalAdvance("MW"));
         // The dual-width face, no larger than the desktop's own fixed-pitch text.
         const QFontInfo picture(window->outputBox().font());
-        QCOMPARE(picture.family(), QString("Noto Sans Mono CJK SC"));
+        QCOMPARE(picture.family(), QString("WenQuanYi Zen Hei Mono"));
         QVERIFY(picture.pixelSize() <=
                 QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).pixelSize());
         QCOMPARE(window->outputBox().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

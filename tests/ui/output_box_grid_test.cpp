@@ -151,7 +151,7 @@ private slots:
     void theGridHoldsAtEveryDesktopSize() {
         QFETCH(int, desktopPixels);
         const QFont font = ui::pictureFontFor(desktopPixels);
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Sans Mono CJK SC"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("WenQuanYi Zen Hei Mono"));
         const QFontMetricsF metrics(font);
         const qreal column = metrics.horizontalAdvance(QLatin1Char(' '));
         QCOMPARE(column, std::floor(column));
@@ -230,19 +230,28 @@ private slots:
         QVERIFY(mixedLines > 0);
     }
 
+    // The hint and the kana, Hangul and punctuation a unit may hold: drawn in the picture's own
+    // faces, never a desktop fallback, and each exactly as wide as its columns.
     void theHintIsDrawnInThePictureFace() {
         auto window = startedWindow();
         const QFont font = window->outputBox().font();
-        QTextLayout layout(ui::toQString(kHintText) + "ｱあア한字，。", font);
+        const QString fullWidth = ui::toQString(kHintText) + "あア한字，。";
+        const QString halfWidth = "ｱﾟ";
+        QTextLayout layout(fullWidth + halfWidth, font);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
+        QCOMPARE(QFontInfo(font).family(), font.families().constFirst());
         for (const QGlyphRun& run : layout.glyphRuns()) {
-            QCOMPARE(run.rawFont().familyName(), QFontInfo(font).family());
+            QVERIFY2(font.families().contains(run.rawFont().familyName()),
+                     qPrintable(run.rawFont().familyName()));
         }
         const QFontMetricsF metrics(font);
-        for (const QChar character : ui::toQString(kHintText)) {
+        for (const QChar character : fullWidth) {
             QCOMPARE(metrics.horizontalAdvance(character), metrics.horizontalAdvance("  "));
+        }
+        for (const QChar character : halfWidth) {
+            QCOMPARE(metrics.horizontalAdvance(character), metrics.horizontalAdvance(" "));
         }
     }
 

@@ -22,9 +22,13 @@ namespace kelmora::ui {
 
 namespace {
 
-// A dual-width face: Latin at half an em, CJK ideographs, punctuation, kana and full-width forms
-// at a whole em. The simplified-Chinese variant, for the forms this tool's own users read.
-const QString kPictureFamily = QStringLiteral("Noto Sans Mono CJK SC");
+// A dual-width face: Latin at half an em; CJK ideographs, Hangul, punctuation, kana and
+// full-width forms at a whole em. Its file also holds the face Debian's font configuration falls
+// back to for Chinese, which the form's own texts already open.
+const QString kPictureFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+// The same grid for what that face lacks, such as half-width katakana; opened only when a
+// picture holds such a character.
+const QString kCoverageFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
 // A text picture line is 50 cells of two columns. At the start size the box is a little over
 // 600 pixels wide inside; a line should fit there rather than wrap.
@@ -74,7 +78,7 @@ QFont fixedPitchFallback() {
 
 QFont pictureFontFor(int desktopPixels) {
     QFont font;
-    font.setFamilies(QStringList{kPictureFamily});
+    font.setFamilies(QStringList{kPictureFamily, kCoverageFamily});
     // Full hinting rounds every advance to whole pixels: at an even size a Latin column is half
     // of a CJK cell exactly. Unhinted advances keep 1/64-pixel errors at most sizes, which drift
     // over 50 cells.
