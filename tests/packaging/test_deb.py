@@ -22,7 +22,6 @@ from kelmora_e2e import Session  # noqa: E402  (the end-to-end suite's desktop a
 
 # What the tool needs at run time that no linked library names.
 HAND_WRITTEN_DEPENDS = {"fonts-dejavu-core", "fonts-wqy-microhei", "fonts-wqy-zenhei",
-                        "fonts-noto-cjk",
                         "qt6-translations-l10n"}
 
 

@@ -158,6 +158,9 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("* ")), 2 * column);
         QCOMPARE(metrics.horizontalAdvance(QString(kScanColumns, QChar(0x4E2D))),
                  metrics.horizontalAdvance(QString(2 * kScanColumns, QLatin1Char(' '))));
+        // Half-width katakana, from whichever face has them, one column each.
+        QCOMPARE(metrics.horizontalAdvance(QString(2 * kScanColumns, QChar(0xFF71))),
+                 metrics.horizontalAdvance(QString(2 * kScanColumns, QLatin1Char(' '))));
         QVERIFY(metrics.horizontalAdvance(QString(2 * kScanColumns, QLatin1Char(' '))) <= 600);
         // Even sizes keep the grid; the one taken is within a pixel of the desktop's, or the
         // largest that fits 100 columns.
@@ -231,20 +234,19 @@ private slots:
     }
 
     // The hint and the kana, Hangul and punctuation a unit may hold: drawn in the picture's own
-    // faces, never a desktop fallback, and each exactly as wide as its columns.
+    // face, never a desktop fallback, and each exactly as wide as its columns. Half-width
+    // katakana are not in the face; wherever they come from, they keep to one column.
     void theHintIsDrawnInThePictureFace() {
         auto window = startedWindow();
         const QFont font = window->outputBox().font();
         const QString fullWidth = ui::toQString(kHintText) + "あア한字，。";
         const QString halfWidth = "ｱﾟ";
-        QTextLayout layout(fullWidth + halfWidth, font);
+        QTextLayout layout(fullWidth, font);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        QCOMPARE(QFontInfo(font).family(), font.families().constFirst());
         for (const QGlyphRun& run : layout.glyphRuns()) {
-            QVERIFY2(font.families().contains(run.rawFont().familyName()),
-                     qPrintable(run.rawFont().familyName()));
+            QCOMPARE(run.rawFont().familyName(), QFontInfo(font).family());
         }
         const QFontMetricsF metrics(font);
         for (const QChar character : fullWidth) {

@@ -26,9 +26,6 @@ namespace {
 // full-width forms at a whole em. Its file also holds the face Debian's font configuration falls
 // back to for Chinese, which the form's own texts already open.
 const QString kPictureFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
-// The same grid for what that face lacks, such as half-width katakana; opened only when a
-// picture holds such a character.
-const QString kCoverageFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
 // A text picture line is 50 cells of two columns. At the start size the box is a little over
 // 600 pixels wide inside; a line should fit there rather than wrap.
@@ -78,7 +75,8 @@ QFont fixedPitchFallback() {
 
 QFont pictureFontFor(int desktopPixels) {
     QFont font;
-    font.setFamilies(QStringList{kPictureFamily, kCoverageFamily});
+    // One family only: Qt opens every face a list names as soon as the font is used.
+    font.setFamilies(QStringList{kPictureFamily});
     // Full hinting rounds every advance to whole pixels: at an even size a Latin column is half
     // of a CJK cell exactly. Unhinted advances keep 1/64-pixel errors at most sizes, which drift
     // over 50 cells.
