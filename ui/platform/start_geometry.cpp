@@ -16,12 +16,47 @@ namespace kelmora::ui {
 
 namespace {
 
-// Centred by the form's rule: each half truncated toward zero, even when negative.
-QPoint centredPosition(QSize outerSize) {
+// Centred by the form's rule on the whole screen, each half truncated toward zero, where the
+// window fits the area the desktop leaves to windows. Where it does not (a small screen at a high
+// scale), it is made as large as fits and centred in that area, so that its title bar and every
+// control can be reached.
+struct StartPlace {
+    QSize outerSize;
+    QPoint topLeft;
+};
+
+StartPlace startPlace(QSize formSize) {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : outerSize;
-    return {(screenSize.width() - outerSize.width()) / 2,
-            (screenSize.height() - outerSize.height()) / 2};
+    if (!screen) {
+        return {formSize, {}};
+    }
+    const QRect available = screen->availableGeometry();
+    if (available.width() >= formSize.width() && available.height() >= formSize.height()) {
+        const QSize screenSize = screen->geometry().size();
+        return {formSize,
+                {(screenSize.width() - formSize.width()) / 2,
+                 (screenSize.height() - formSize.height()) / 2}};
+    }
+    const QSize fitted = formSize.boundedTo(available.size());
+    return {fitted, available.topLeft() + QPoint((available.width() - fitted.width()) / 2,
+                                                 (available.height() - fitted.height()) / 2)};
+}
+
+// Every shown pixel of the window is backed by four bytes and painted at every resize: a window
+// of 32,767 pixels square, which a script may ask for, would take 4 GB and seconds to paint. The
+// window may be as large as an 8K screen, or as the whole desktop where that is larger, which is
+// as large as it can be seen.
+QSize largestSize() {
+    constexpr QSize kLargestScreen(7680, 4320);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return kLargestScreen;
+    }
+    const qreal scale = screen->devicePixelRatio();
+    const QSize desktop = screen->virtualSize();
+    const QSize screenInLogical(int(kLargestScreen.width() / scale),
+                                int(kLargestScreen.height() / scale));
+    return screenInLogical.expandedTo(desktop);
 }
 
 // The logical length nearest to a device length: Qt rounds where a logical length gives no whole
@@ -32,10 +67,14 @@ int nearestLogicalLength(int device, qreal scale) {
 
 } // namespace
 
-StartGeometry::StartGeometry(QWidget& window, QSize outerSize)
-    : window_(window), outerSize_(outerSize), startPlace_(centredPosition(outerSize)) {}
+StartGeometry::StartGeometry(QWidget& window, QSize outerSize) : window_(window) {
+    const StartPlace place = startPlace(outerSize);
+    outerSize_ = place.outerSize;
+    startPlace_ = place.topLeft;
+}
 
 void StartGeometry::place() {
+    window_.setMaximumSize(largestSize());
     window_.move(startPlace_);
     window_.resize(outerSize_);
 }

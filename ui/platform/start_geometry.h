@@ -18,10 +18,11 @@ namespace kelmora::ui {
 // outer size once the window manager's frame is known.
 class StartGeometry {
 public:
-    // The outer size the window should have at start.
+    // The outer size the window should have at start, where the screen has room for it.
     StartGeometry(QWidget& window, QSize outerSize);
 
-    // Before the window is shown: the outer size as the client size, at the centred place.
+    // Before the window is shown: the outer size as the client size, at the centred place, and
+    // the largest size the window may take.
     void place();
 
     // Call after every show, move, resize and frame change. The form's outer size includes the
