@@ -6,6 +6,7 @@
 
 #include "core/layout.h"
 #include "core/unit_hint.h"
+#include "ui/accessibility/spoken_notice.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/form/form.h"
 #include "ui/platform/application_icon.h"
@@ -14,6 +15,8 @@
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -124,6 +127,16 @@ void MainWindow::buildControls() {
     canvas_ = &control<PreviewCanvas>(kCanvasName);
     convertButton_ = &control<QPushButton>(kConvertButtonName);
     outputPlacer_ = std::make_unique<WidgetPlacer>(*outputBox_);
+    conversionNotice_ = new SpokenNotice(*this);
+
+    // A screen reader lists the controls in the order of the window's children: make it the
+    // order in which they are read and tabbed through. The controls never overlap, so the
+    // stacking this also sets shows nowhere.
+    for (QWidget* control : {static_cast<QWidget*>(inputBox_),
+                             static_cast<QWidget*>(convertButton_), static_cast<QWidget*>(unitBox_),
+                             static_cast<QWidget*>(canvas_), static_cast<QWidget*>(outputBox_)}) {
+        control->raise();
+    }
 
     // Tab and Shift+Tab walk Qt's focus chain, in the form's order, wrapping around.
     const auto order = focusOrder();
@@ -144,7 +157,9 @@ void MainWindow::bindHandlers() {
     inputBox_->textChangedEvent.bind([this] { preview(); });
     unitBox_->gotFocusEvent.bind([this] { onUnitBoxFocusGained(*unitBox_); });
     unitBox_->lostFocusEvent.bind([this] { onUnitBoxFocusLost(*unitBox_); });
-    connect(convertButton_, &QPushButton::clicked, this, [this] { convert(); });
+    // With the output box as the connection's context, the button's accessible relations say
+    // that it controls the output box.
+    connect(convertButton_, &QPushButton::clicked, outputBox_, [this] { convert(); });
     sizeChanged.bind([this] { layOutOutputBox(); });
 }
 
@@ -168,11 +183,17 @@ void MainWindow::preview() {
 }
 
 void MainWindow::convert() {
-    const MultiLineBox::AppendBatch oneInsertion(*outputBox_);
-    CanvasPixelSource pixels(*canvas_);
-    BoxUnitSource unit(*unitBox_);
-    BoxPictureSink picture(*outputBox_);
-    kelmora::convert(pixels, unit, picture);
+    {
+        const MultiLineBox::AppendBatch oneInsertion(*outputBox_);
+        CanvasPixelSource pixels(*canvas_);
+        BoxUnitSource unit(*unitBox_);
+        BoxPictureSink picture(*outputBox_);
+        kelmora::convert(pixels, unit, picture);
+    }
+    // A screen reader says nothing of a picture written into a box it is not presenting.
+    conversionNotice_->tell(outputBox_->refusedLastPicture()
+                                ? toQString(MultiLineBox::pictureTooLargeNotice())
+                                : QStringLiteral("文字画已写入下方的输出框：15 行，每行 50 格"));
 }
 
 void MainWindow::layOutOutputBox() {
@@ -214,9 +235,26 @@ bool MainWindow::handleWindowKey(const QKeyEvent& key) {
         return false;
     case Qt::Key_F1:
         return true; // there is no help
+    case Qt::Key_F10:
+        // Shift+F10 opens the focused box's context menu, as the Menu key does, at the caret.
+        if (held == Qt::ShiftModifier) {
+            return openContextMenuOfFocus();
+        }
+        return false;
     default:
         return false;
     }
+}
+
+bool MainWindow::openContextMenuOfFocus() {
+    QWidget* focused = focusWidget();
+    if (!focused || (focused != inputBox_ && focused != unitBox_ && focused != outputBox_)) {
+        return false;
+    }
+    const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+    QCoreApplication::sendEvent(focused, &menu);
+    return true;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -4,11 +4,11 @@
 
 #pragma once
 
+#include "ui/accessibility/accessible_interfaces.h"
 #include "ui/adapters/bindings.h"
 #include "ui/form/event.h"
 #include "ui/platform/frame_extents_watch.h"
 #include "ui/platform/start_geometry.h"
-#include "ui/widgets/line_box_accessible.h"
 
 #include <QWidget>
 #include <memory>
@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace kelmora::ui {
 
+class SpokenNotice;
 class MultiLineBox;
 class PreviewCanvas;
 class SingleLineBox;
@@ -59,15 +60,17 @@ private:
     void buildControls();
     void bindHandlers();
     bool handleWindowKey(const QKeyEvent& key);
+    bool openContextMenuOfFocus();
     template <class Control> Control& control(std::string_view formName) const;
 
-    // Before the controls, so that a screen reader never meets the boxes without it.
-    LineBoxAccessibility lineBoxAccessibility_;
+    // Before the controls, so that a screen reader never meets them without it.
+    AccessibleInterfaces accessibleInterfaces_;
     SingleLineBox* inputBox_ = nullptr;
     SingleLineBox* unitBox_ = nullptr;
     MultiLineBox* outputBox_ = nullptr;
     PreviewCanvas* canvas_ = nullptr;
     QPushButton* convertButton_ = nullptr;
+    SpokenNotice* conversionNotice_ = nullptr; // owned by the window
     WindowOuterSize outerSize_;
     std::unique_ptr<WidgetPlacer> outputPlacer_;
     FrameExtentsWatch frameExtentsWatch_{*this};

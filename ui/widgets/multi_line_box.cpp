@@ -14,8 +14,12 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -181,6 +185,7 @@ std::string MultiLineBox::pictureTooLargeNotice() {
 }
 
 MultiLineBox::AppendBatch::~AppendBatch() {
+    box_.refusedLastPicture_ = box_.overflowed_;
     if (box_.overflowed_) {
         box_.overflowed_ = false;
         box_.writeText(pictureTooLargeNotice());
@@ -196,7 +201,98 @@ MultiLineBox::AppendBatch::~AppendBatch() {
 
 bool MultiLineBox::event(QEvent* event) {
     flushPending();
-    return QPlainTextEdit::event(event);
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        paintFocusFrame();
+    }
+    return handled;
+}
+
+// The style draws the box's sunken frame alike with and without the focus, and a caret alone is
+// hard to find in a page of text. The focus shows on the frame, in the desktop's highlight
+// colour, which stands out on the white box in light, dark and high-contrast themes alike; the
+// viewport, and so every cell of the picture, stays where it is.
+void MultiLineBox::paintFocusFrame() {
+    const int width = frameWidth();
+    if (width <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = width / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+}
+
+QRect MultiLineBox::characterRect(int position) const {
+    if (position < 0 || position >= endPosition()) {
+        return {};
+    }
+    QTextCursor at(document());
+    at.setPosition(position);
+    // The caret's rectangle is the one that Qt works out from the blocks above the view too;
+    // the block's own layout gives the character's width on its row.
+    const QRect caret = cursorRect(at);
+    const QTextBlock block = at.block();
+    const QTextLine line = block.layout()->lineForTextPosition(at.positionInBlock());
+    if (!line.isValid()) {
+        return {};
+    }
+    const qreal from = line.cursorToX(at.positionInBlock());
+    const qreal to = line.cursorToX(at.positionInBlock() + 1);
+    const qreal originX = caret.x() - from;
+    const int left = int(std::lround(originX + std::min(from, to)));
+    const int right = int(std::lround(originX + std::max(from, to)));
+    const QRect inViewport(left, caret.top(), std::max(right - left, 1),
+                           int(std::ceil(line.height())));
+    return inViewport.translated(viewport()->pos());
+}
+
+int MultiLineBox::characterAt(QPoint point) const {
+    const QPoint inViewport = point - viewport()->pos();
+    if (!viewport()->rect().contains(inViewport)) {
+        return -1;
+    }
+    const QTextCursor nearest = cursorForPosition(inViewport);
+    const QTextBlock block = nearest.block();
+    const QTextLayout* layout = block.layout();
+    const QTextLine nearestLine = layout->lineForTextPosition(nearest.positionInBlock());
+    if (!nearestLine.isValid()) {
+        return -1;
+    }
+    // The block's own coordinates, from the row the nearest caret stands on.
+    const QRect caret = cursorRect(nearest);
+    const QPointF blockOrigin(caret.x() - nearestLine.cursorToX(nearest.positionInBlock()),
+                              caret.top() - nearestLine.y());
+    const QPointF inBlock = QPointF(inViewport) - blockOrigin;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height()) {
+            continue;
+        }
+        if (line.textLength() == 0 || inBlock.x() < line.x() ||
+            inBlock.x() >= line.x() + line.naturalTextWidth()) {
+            return -1;
+        }
+        const int inLine = std::clamp(line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter),
+                                      line.textStart(), line.textStart() + line.textLength() - 1);
+        return block.position() + inLine;
+    }
+    return -1;
+}
+
+void MultiLineBox::replaceRange(int start, int end, const QString& replacement) {
+    editThroughFocus(*this, [&] {
+        const int length = endPosition();
+        const int from = std::clamp(start, 0, length);
+        const int to = end < 0 ? length : std::clamp(end, from, length);
+        QTextCursor edit(document());
+        edit.setPosition(from);
+        edit.setPosition(to, QTextCursor::KeepAnchor);
+        edit.insertText(replacement);
+    });
 }
 
 bool MultiLineBox::viewportEvent(QEvent* event) {

@@ -38,6 +38,19 @@ public:
     // inserted as if typed, not recorded for undo.
     void append(std::string_view text);
 
+    // Where the character at a document position is drawn, in the box's own coordinates, on
+    // whichever line and row it is; empty for a position outside the text.
+    [[nodiscard]] QRect characterRect(int position) const;
+    // The document position of the character drawn at point (box coordinates), or -1.
+    [[nodiscard]] int characterAt(QPoint point) const;
+    // Replaces the document positions from start up to end (clamped) with the given text, as a
+    // screen reader edits the box: through the box's focus rules when it lacks the focus.
+    void replaceRange(int start, int end, const QString& replacement);
+
+    // Whether the last conversion was refused for the box's capacity, the box holding the
+    // notice that says so.
+    [[nodiscard]] bool refusedLastPicture() const { return refusedLastPicture_; }
+
     // The most characters (UTF-16 code units) that appends fill the box with. Past it the
     // appends of a conversion are refused, and when the conversion ends the box holds one line
     // that says so instead of a picture cut short: a picture of a very long unit would take
@@ -78,6 +91,7 @@ protected:
     [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    void paintFocusFrame();
     void revealEnd();
     void insertPending();
     void flushPending(); // inserts and releases the buffer
@@ -100,6 +114,7 @@ private:
     bool holdsCellMarks_ = false;
     // Whether an append of this batch was refused for the box's capacity.
     bool overflowed_ = false;
+    bool refusedLastPicture_ = false;
 };
 
 // The box's own text form: CR LF is a paragraph break, a lone LF a line break within it.

@@ -8,6 +8,7 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/rendering/text_direction.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -113,7 +114,18 @@ const QFont& PreviewCanvas::canvasFont() const {
 
 void PreviewCanvas::clear() {
     shown_.fill(toQColor(background_));
+    setShownText(QString());
     update();
+}
+
+void PreviewCanvas::setShownText(const QString& text) {
+    if (text == shownText_) {
+        return;
+    }
+    shownText_ = text;
+    // A screen reader reads the description again, which says what is shown.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PreviewCanvas::drawTextAt(std::int32_t x, std::int32_t y, std::string_view text) {
@@ -130,6 +142,10 @@ void PreviewCanvas::drawTextAt(std::int32_t x, std::int32_t y, std::string_view 
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.drawText(QPoint(x, y + metrics.ascent()), visible);
     }
+    // Only a reordered line comes whole; its first characters are enough to say what shows.
+    constexpr qsizetype kLongestTold = 256;
+    setShownText(shownText_ + metrics.elidedText(visible.left(kLongestTold), Qt::ElideRight,
+                                                 shown_.width() - x));
     update(drawingArea());
 }
 

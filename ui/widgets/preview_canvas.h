@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QImage>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -37,15 +38,21 @@ public:
     [[nodiscard]] QRect drawingArea() const;
     // Loaded at the first use: the canvas is blank until something is typed.
     [[nodiscard]] const QFont& canvasFont() const;
+    // What the canvas shows, as text: what was drawn since it was last cleared, as far as it
+    // fits the drawing area; empty while it is blank.
+    [[nodiscard]] const QString& shownText() const { return shownText_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setShownText(const QString& text);
+
     Colour background_;
     Colour textColour_;
     mutable std::optional<QFont> font_;
     QImage shown_;
+    QString shownText_;
 };
 
 // The preview's own face at a fixed pixel size, hinted and unsmoothed: the picture depends on the

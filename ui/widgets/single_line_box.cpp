@@ -8,6 +8,7 @@
 #include "ui/widgets/box_style.h"
 #include "ui/widgets/form_text_fit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -18,8 +19,12 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextLine>
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
 
 namespace kelmora::ui {
 
@@ -67,9 +72,87 @@ QRect SingleLineBox::textBand() const {
     return {inner.left(), bandTop, inner.width(), bandHeight};
 }
 
+namespace {
+
+// Qt's line edit reports its caret as a rectangle that starts this many pixels left of the
+// caret's x, to leave room for the input method's marks.
+constexpr int kCaretRectLead = 5;
+
+} // namespace
+
+struct SingleLineBox::ShownLine {
+    std::unique_ptr<QTextLayout> layout;
+    QTextLine line;
+    qreal originX = 0; // where the line's x = 0 lies in the box
+};
+
+SingleLineBox::ShownLine SingleLineBox::shownLine() const {
+    ShownLine shown;
+    // The line edit lays out its shown text (control characters as spaces) in its own font,
+    // with trailing spaces counted, in one line.
+    shown.layout = std::make_unique<QTextLayout>(displayText(), font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    shown.layout->setTextOption(option);
+    shown.layout->beginLayout();
+    shown.line = shown.layout->createLine();
+    shown.layout->endLayout();
+    // The caret is the one place Qt tells where the line lies after centring and scrolling.
+    const int caretX = cursorRect().x() + kCaretRectLead;
+    shown.originX = caretX - std::round(shown.line.cursorToX(cursorPosition()));
+    return shown;
+}
+
+QRect SingleLineBox::characterRect(int offset) const {
+    if (offset < 0 || offset >= displayText().size()) {
+        return {};
+    }
+    const ShownLine shown = shownLine();
+    const qreal from = shown.line.cursorToX(offset);
+    const qreal to = shown.line.cursorToX(offset + 1);
+    const QRect band = textBand();
+    const int left = int(std::lround(shown.originX + std::min(from, to)));
+    const int right = int(std::lround(shown.originX + std::max(from, to)));
+    return {left, band.top(), std::max(right - left, 1), band.height()};
+}
+
+int SingleLineBox::characterAt(QPoint point) const {
+    if (!textBand().contains(point) || displayText().isEmpty()) {
+        return -1;
+    }
+    const ShownLine shown = shownLine();
+    const qreal x = point.x() - shown.originX;
+    if (x < 0 || x >= shown.line.naturalTextWidth()) {
+        return -1;
+    }
+    const int offset = shown.line.xToCursor(x, QTextLine::CursorOnCharacter);
+    return std::clamp(offset, 0, int(displayText().size()) - 1);
+}
+
 void SingleLineBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    const QString before = text();
     raiseFocusGained(*event);
+    if (text() != before) {
+        retellCaretAfterFocus();
+    }
+}
+
+// Qt tells a screen reader of the focus only after this handler, and so after the caret move
+// that the focus-gain rule's edit makes. A screen reader follows a caret that moves in a focused
+// box silently, and then takes the focus for old news: the box would go unannounced. A caret
+// notice sent once the focus notice is out supersedes the early one.
+void SingleLineBox::retellCaretAfterFocus() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                QAccessibleTextCursorEvent moved(this, cursorPosition());
+                QAccessible::updateAccessibility(&moved);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SingleLineBox::focusOutEvent(QFocusEvent* event) {

@@ -27,6 +27,12 @@ public:
     // The rows of the box, in its own coordinates, in which a press reaches the text.
     [[nodiscard]] QRect textBand() const;
 
+    // Where the character at offset is drawn, in the box's own coordinates, as the line is
+    // aligned and scrolled now; empty for an offset outside the text.
+    [[nodiscard]] QRect characterRect(int offset) const;
+    // The character drawn at point (box coordinates), or -1 where no character is drawn.
+    [[nodiscard]] int characterAt(QPoint point) const;
+
     // Replaces the characters from start up to end (clamped to the text) with the given text,
     // as a screen reader edits the box: through the box's focus rules when it lacks the focus.
     // The offsets count in the text as it is once the focus-gain rule has run.
@@ -48,6 +54,10 @@ protected:
 
 private:
     [[nodiscard]] bool mayTakeDropAt(QPoint position) const;
+    void retellCaretAfterFocus();
+    // The shown line laid out as the line edit lays it out, and the x at which it starts.
+    struct ShownLine;
+    [[nodiscard]] ShownLine shownLine() const;
 
     Colour background_;
     bool pressInBand_ = false;

@@ -8,16 +8,16 @@
 
 namespace kelmora::ui {
 
-class SingleLineBox;
+class MultiLineBox;
 
-// What a screen reader sees of the input box and the unit box: an editable line of text, as Qt
-// offers for any line edit, except that every edit goes through the box, and so through its
-// focus rules when the box does not have the focus. Qt's own interface sets the text directly.
-class LineBoxAccessible final : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface {
+// What a screen reader and a magnifier see of the output box: editable multi-line text whose
+// characters and rows are reported where they are drawn, on every row of a picture however far
+// the box has scrolled, and whose edits go through the box.
+class OutputBoxAccessible final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleEditableTextInterface {
 public:
-    explicit LineBoxAccessible(SingleLineBox& box);
+    explicit OutputBoxAccessible(MultiLineBox& box);
 
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text t) const override;
@@ -32,6 +32,12 @@ public:
     [[nodiscard]] int cursorPosition() const override;
     void setCursorPosition(int position) override;
     [[nodiscard]] QString text(int startOffset, int endOffset) const override;
+    [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const override;
+    [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const override;
+    [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                       int* startOffset, int* endOffset) const override;
     [[nodiscard]] int characterCount() const override;
     [[nodiscard]] QRect characterRect(int offset) const override;
     [[nodiscard]] int offsetAtPoint(const QPoint& point) const override;
@@ -43,16 +49,10 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& replacement) override;
 
 private:
-    [[nodiscard]] SingleLineBox& box() const;
-};
-
-// While one lives, Qt asks it for the accessible interface of the single-line boxes.
-class LineBoxAccessibility {
-public:
-    LineBoxAccessibility();
-    ~LineBoxAccessibility();
-    LineBoxAccessibility(const LineBoxAccessibility&) = delete;
-    LineBoxAccessibility& operator=(const LineBoxAccessibility&) = delete;
+    [[nodiscard]] MultiLineBox& box() const;
+    // The row (as drawn, after wrapping) that holds offset, moved by `rows`: its first offset
+    // and the offset after it, line end included; false where there is no such row.
+    bool rowAround(int offset, int rows, int* startOffset, int* endOffset) const;
 };
 
 } // namespace kelmora::ui

@@ -2,25 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/widgets/line_box_accessible.h"
+#include "ui/accessibility/line_box_accessible.h"
 
 #include "ui/widgets/single_line_box.h"
 
-#include <QFontMetrics>
-
 namespace kelmora::ui {
-
-namespace {
-
-QAccessibleInterface* lineBoxInterface(const QString& className, QObject* object) {
-    if (className != QLatin1String(SingleLineBox::staticMetaObject.className())) {
-        return nullptr;
-    }
-    auto* box = qobject_cast<SingleLineBox*>(object);
-    return box ? new LineBoxAccessible(*box) : nullptr;
-}
-
-} // namespace
 
 LineBoxAccessible::LineBoxAccessible(SingleLineBox& box)
     : QAccessibleWidget(&box, QAccessible::EditableText) {}
@@ -109,23 +95,14 @@ int LineBoxAccessible::characterCount() const {
     return static_cast<int>(box().text().size());
 }
 
-// In screen coordinates, measured in the box's font from the start of its text band. A long
-// line that the box has scrolled is measured as if it had not.
+// In screen coordinates, where the glyph is drawn: after centring, and as the line is scrolled.
 QRect LineBoxAccessible::characterRect(int offset) const {
-    const QString line = box().text();
-    if (offset < 0 || offset >= line.size()) {
-        return {};
-    }
-    const QFontMetrics metrics = box().fontMetrics();
-    const QRect band = box().textBand();
-    const int left = metrics.horizontalAdvance(line.left(offset));
-    const QRect local(band.left() + left, band.top(), metrics.horizontalAdvance(line.at(offset)),
-                      band.height());
-    return {box().mapToGlobal(local.topLeft()), local.size()};
+    const QRect local = box().characterRect(offset);
+    return local.isNull() ? QRect() : QRect(box().mapToGlobal(local.topLeft()), local.size());
 }
 
 int LineBoxAccessible::offsetAtPoint(const QPoint& point) const {
-    return box().cursorPositionAt(box().mapFromGlobal(point));
+    return box().characterAt(box().mapFromGlobal(point));
 }
 
 void LineBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
@@ -150,14 +127,6 @@ void LineBoxAccessible::insertText(int offset, const QString& inserted) {
 
 void LineBoxAccessible::replaceText(int startOffset, int endOffset, const QString& replacement) {
     box().replaceRange(startOffset, endOffset, replacement);
-}
-
-LineBoxAccessibility::LineBoxAccessibility() {
-    QAccessible::installFactory(&lineBoxInterface);
-}
-
-LineBoxAccessibility::~LineBoxAccessibility() {
-    QAccessible::removeFactory(&lineBoxInterface);
 }
 
 } // namespace kelmora::ui
