@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 #include <vector>
 
 using namespace kelmora;
@@ -418,16 +417,12 @@ private slots:
                                           : static_cast<QWidget*>(&window->outputBox());
         widget->setFocus();
         QTRY_VERIFY(widget->hasFocus());
-        QString opened;
-        // The menu runs its own loop: look at it from inside, then close it.
-        QTimer::singleShot(0, [&opened] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                opened = menu->actions().isEmpty() ? QStringLiteral("empty") : QStringLiteral("menu");
-                menu->close();
-            }
-        });
         QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_COMPARE(opened, QStringLiteral("menu"));
+        // The boxes pop their menus up without a loop of their own.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()), 2000);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(!menu->actions().isEmpty());
+        menu->close();
         QVERIFY(window->isVisible()); // no key closed the window on the way
     }
 
