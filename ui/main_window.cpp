@@ -15,6 +15,7 @@
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -275,6 +276,20 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Qt hands the focus back to the window's control without telling the screen reader,
+        // which then names the window and not where the typing goes. Told once the window's
+        // activation is out.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWidget* focused = focusWidget(); focused && isActiveWindow()) {
+                    QAccessibleEvent focus(focused, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
     // Minimising and restoring change no size on every desktop; the layout runs all the same.
     if (event->type() == QEvent::WindowStateChange) {
         sizeChanged.raise();

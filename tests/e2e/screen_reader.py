@@ -23,7 +23,8 @@ class ScreenReader:
     def __init__(self, desktop):
         self.desktop = desktop
         self.log = Path(desktop.tmp) / "orca-debug.txt"
-        self.process = desktop.spawn(["orca", "--replace", f"--debug-file={self.log}"],
+        launcher = Path(__file__).with_name("orca_line_buffered.py")
+        self.process = desktop.spawn(["/usr/bin/python3", str(launcher), str(self.log)],
                                      log="orca", group=True)
         wait_for(lambda: "Screen reader on" in self.transcript_text(), "Orca to start speaking",
                  deadline=DEADLINE * 2)
