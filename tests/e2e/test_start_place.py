@@ -77,5 +77,38 @@ class StartPlaceTest(unittest.TestCase):
                         wait_output_box_fits(kelmora, size[0])
 
 
+# A laptop's 1366 x 768 screen at a scale where 640 x 480 does not fit: the window opens as large
+# as fits, entirely on screen, title bar included, so that it can be reached and moved.
+SMALL_SCREEN = (1366, 768)
+
+
+class SmallScreenTest(unittest.TestCase):
+    def test_the_window_opens_inside_a_screen_too_small_for_it(self):
+        for scale in ("1.75", "2"):
+            with self.subTest(scale=scale), Desktop(SMALL_SCREEN) as desktop:
+                kelmora = Kelmora(desktop, {"QT_SCALE_FACTOR": scale})
+                width = round(OUTER_SIZE[0] * float(scale))
+
+                def inside():
+                    geometry = kelmora.geometry()
+                    (left, top), (outer_width, outer_height) = (geometry.outer_origin,
+                                                                geometry.outer_size)
+                    # Within a device pixel at the bottom: at a whole scale the inside is whole
+                    # logical pixels, and openbox's frame adds an odd number of device pixels.
+                    return (left >= 0 and top >= 0 and left + outer_width <= SMALL_SCREEN[0]
+                            and top + outer_height <= SMALL_SCREEN[1] + 1
+                            and abs(outer_width - width) <= 1
+                            and outer_height >= SMALL_SCREEN[1] - 2) or None
+
+                try:
+                    wait_for(inside, "the window to fit the screen", deadline=5)
+                    time.sleep(SETTLE)
+                except AssertionError:
+                    pass
+                geometry = kelmora.geometry()
+                print(f"scale {scale}: outer {geometry.outer_size} at {geometry.outer_origin}")
+                self.assertTrue(inside(), f"scale {scale}: {geometry}")
+
+
 if __name__ == "__main__":
     unittest.main()
