@@ -13,6 +13,8 @@ DBUS_SESSION_BUS_ADDRESS names. Prints its answer as JSON on stdout:
     atspi_client.py delete PID NAME START END     deletes the characters from START to END
     atspi_client.py press PID NAME      runs the control's Press action
     atspi_client.py text PID NAME       the control's text
+    atspi_client.py extents PID NAME    each character's rectangle on screen, and the character
+                                        a point in its middle names
 """
 
 import json
@@ -82,6 +84,17 @@ def main(command, pid, *args):
     elif command == "text":
         (name,) = args
         answer = control_named(pid, name).queryText().getText(0, -1)
+    elif command == "extents":
+        (name,) = args
+        text = control_named(pid, name).queryText()
+        rects = []
+        named = []
+        for offset in range(text.characterCount):
+            x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            rects.append([x, y, width, height])
+            named.append(text.getOffsetAtPoint(x + width // 2, y + height // 2,
+                                               pyatspi.DESKTOP_COORDS))
+        answer = {"text": text.getText(0, -1), "rects": rects, "named": named}
     else:
         raise SystemExit(f"unknown command {command!r}")
     json.dump(answer, sys.stdout, ensure_ascii=False)
