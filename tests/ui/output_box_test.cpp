@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWindow>
 
 using namespace kelmora;
 using kelmora::testing::startedWindow;
@@ -210,6 +212,37 @@ private slots:
         for (const QString& format : copied->formats()) {
             QCOMPARE(rowsOfFormat(*copied, format), picture);
         }
+    }
+
+    // Pressed on the first line and held still below the box, the pointer leaves the scrolling
+    // to Qt's autoscroll timer, and the selection follows the view to the end of the text.
+    void aSelectionHeldPastTheBottomEdgeReachesTheEnd() {
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        QStringList lines;
+        for (int number = 1; number <= 100; ++number) {
+            lines << QStringLiteral("line %1").arg(number, 3, 10, QLatin1Char('0'));
+        }
+        box.writeText(lines.join(QStringLiteral("\r\n")).toStdString());
+        box.setFocus();
+        box.moveCursor(QTextCursor::Start);
+        QWindow* screenWindow = window->windowHandle();
+        QVERIFY(screenWindow);
+        const auto inWindow = [&](QPoint inViewport) {
+            return box.viewport()->mapTo(window.get(), inViewport);
+        };
+        const QPoint firstLine = inWindow({1, box.fontMetrics().height() / 2});
+        const QPoint belowTheBox = inWindow({200, box.viewport()->height() + 30});
+
+        QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, firstLine);
+        QCursor::setPos(screenWindow->mapToGlobal(belowTheBox));
+        QTest::mouseMove(screenWindow, belowTheBox);
+        const int end = box.document()->characterCount() - 1;
+        QTRY_COMPARE_WITH_TIMEOUT(box.textCursor().position(), end, 30000);
+        QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, belowTheBox);
+
+        QCOMPARE(box.textCursor().selectionStart(), 0);
+        QCOMPARE(box.textCursor().selectionEnd(), end);
     }
 
     void theDefaultPictureOfHiIsTheLettersStrokes() {

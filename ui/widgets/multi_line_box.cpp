@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <algorithm>
@@ -232,11 +233,12 @@ void MultiLineBox::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-// Qt's autoscroll timer feeds the box moves of its own, with the left button held, and keeps
-// doing so after a drag took the button's release: a drag started from one of them never ends,
-// and the window answers nothing until a click in the box. Only the mouse itself moves here.
+// Qt's autoscroll timer feeds the box moves of its own, with the left button held, which extend
+// the selection while the pointer stands past the edge. It keeps doing so after a drag took the
+// button's release: a drag started from one of those never ends, and the window answers nothing
+// until a click in the box. So a move of the timer counts only while the button is really down.
 void MultiLineBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
         event->accept();
         return;
     }
