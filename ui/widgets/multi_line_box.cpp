@@ -7,6 +7,7 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/rendering/picture_font.h"
 #include "ui/rendering/picture_highlighter.h"
+#include "ui/rendering/picture_html.h"
 #include "ui/rendering/text_direction.h"
 #include "ui/widgets/box_style.h"
 
@@ -272,14 +273,14 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
     }
 }
 
-// Plain text and HTML only: HTML keeps the runs of spaces where it is pasted, and any other form
-// Qt offers (Markdown) rewraps the picture's long lines.
+// Plain text and HTML only: the HTML keeps the picture's columns where rich text is pasted, and
+// any other form Qt offers (Markdown) rewraps the picture's long lines.
 QMimeData* MultiLineBox::createMimeDataFromSelection() const {
     const std::unique_ptr<QMimeData> offered(QPlainTextEdit::createMimeDataFromSelection());
     auto* kept = new QMimeData;
     kept->setText(holdsCellMarks_ ? withoutCellMarks(offered->text()) : offered->text());
     if (offered->hasHtml()) {
-        kept->setHtml(holdsCellMarks_ ? withoutCellMarks(offered->html()) : offered->html());
+        kept->setHtml(pictureHtml(textCursor().selectedText()));
     }
     return kept;
 }

@@ -1,0 +1,64 @@
+# SPDX-FileCopyrightText: 2026 The Kelmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The picture pasted where people take it: a browser's rich-text editor, and a word processor.
+What arrives must keep the picture's columns."""
+
+import os
+import unittest
+
+from destinations import Browser, column_errors, lines_by_position
+from kelmora_e2e import (DEFAULT_UNIT, SCAN_ROWS, UNIT_BOX, Session, artifacts_dir, wait_for)
+
+TYPED = "Hi中国"
+# The hint's "* ", a narrow and a wide unit, a right-to-left word, an emoji.
+UNITS = [DEFAULT_UNIT, "#", "中", "שלום", "\U0001F600"]
+
+
+def convert_and_copy(desktop, kelmora, unit):
+    """Converts the typed text with unit; returns the picture as the clipboard then holds it."""
+    if unit != DEFAULT_UNIT:
+        kelmora.click_control(UNIT_BOX)
+        kelmora.key("ctrl+a")
+        kelmora.paste(unit)
+    kelmora.convert_by_click()
+
+    def converted():
+        text = kelmora.copy_output()
+        lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
+        return lines if len(lines) == SCAN_ROWS and any(unit in line for line in lines) else None
+
+    return wait_for(converted, f"the picture in {unit!r}")
+
+
+class BrowserPasteTest(unittest.TestCase):
+    def test_every_ink_character_stands_in_its_column(self):
+        report = []
+        with Session() as (desktop, kelmora):
+            kelmora.paste(TYPED)
+            kelmora.wait_canvas_ink()
+            browser = Browser(desktop)
+            desktop.activate(kelmora.window)
+            for unit in UNITS:
+                with self.subTest(unit=unit):
+                    lines = convert_and_copy(desktop, kelmora, unit)
+                    browser.evaluate("document.getElementById('editor').innerHTML = ''")
+                    browser.paste()
+                    count = sum(1 for line in lines for c in line if c != "\u2068" and c != "\u2069")
+                    shown = lines_by_position(browser.pasted_characters(count))
+                    self.assertEqual(len(shown), len(lines), browser.html()[:400])
+                    errors = [e for s, t in zip(shown, lines) for e in column_errors(s, t, unit)]
+                    pitch = next(c[3] for c in shown[0] if c[0] == " ")
+                    glyph = max(c[3] for line in shown for c in line if c[0] in unit.strip())
+                    report.append(f"{unit!r}: largest column error {max(errors):.1f} px over "
+                                  f"{len(errors)} ink characters; a column {pitch:.2f} px, "
+                                  f"the unit's widest letter {glyph:.2f} px")
+                    desktop.activate(kelmora.window)
+                    self.assertLessEqual(max(errors), 1.0, report[-1])
+        (artifacts_dir() / "browser-paste-columns.txt").write_text("\n".join(report) + "\n")
+        print("\n".join(report))
+
+
+if __name__ == "__main__":
+    unittest.main()
