@@ -6,11 +6,14 @@
 editor page, read back through its DevTools protocol on a pipe (no network port), and a word
 processor. Each is started with a fresh profile of its own below the session's folder."""
 
+import contextlib
 import json
 import os
 import select
+import subprocess
 import time
 import unicodedata
+from pathlib import Path
 
 from kelmora_e2e import DEADLINE, wait_for
 
@@ -195,3 +198,62 @@ def column_errors(shown_line, text_line, unit):
         column += sum(columns_of(c) for c in cell)
         i += len(cell)
     return errors
+
+
+# The Python that Debian's UNO bridge (python3-uno) is built for.
+UNO_PYTHON = "/usr/bin/python3"
+
+# Keeps a fresh profile from greeting the user with a dialog that takes the keyboard.
+WRITER_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry"
+           xmlns:xs="http://www.w3.org/2001/XMLSchema"
+           xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+"""
+
+
+class Writer:
+    """LibreOffice Writer with an empty document, as a window on the session's display, which
+    answers questions about its document through UNO on a named pipe."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        profile = desktop.tmp / "writer-profile"
+        (profile / "user").mkdir(parents=True)
+        (profile / "user" / "registrymodifications.xcu").write_text(WRITER_SETTINGS)
+        self.pipe = f"kelmora-e2e-writer-{os.getpid()}-{time.monotonic_ns()}"
+        desktop.spawn(
+            ["soffice", "--norestore", "--nologo", "--nolockcheck", "--writer",
+             f"-env:UserInstallation={profile.as_uri()}",
+             f"--accept=pipe,name={self.pipe};urp;StarOffice.ComponentContext"],
+            log="writer", group=True, env={**desktop.env, "SAL_USE_VCLPLUGIN": "gtk3"})
+        self.window = wait_for(self._find_window, "the word processor's window", deadline=60)
+
+    def _find_window(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--name",
+                               "LibreOffice Writer$", check=False)
+        return int(out.split()[0]) if out.split() else None
+
+    def paragraphs(self):
+        result = subprocess.run([UNO_PYTHON, str(Path(__file__).with_name("writer_document.py")),
+                                 self.pipe], env=self.desktop.env, capture_output=True,
+                                timeout=DEADLINE)
+        return json.loads(result.stdout) if result.returncode == 0 else None
+
+    def paste(self):
+        """Clicks into the page as a person would and presses Ctrl+V."""
+        self.desktop.activate(self.window)
+        self.desktop.xdotool("mousemove", "--window", self.window, 400, 400, "click", 1)
+        self.desktop.xdotool("key", "ctrl+a", "Delete", "ctrl+v")
+
+    def pasted_paragraphs(self, count):
+        """The document's paragraphs with text once there are count of them, or as many as
+        there are when the deadline passes."""
+        with contextlib.suppress(AssertionError):
+            wait_for(lambda: len(self._with_text()) >= count, f"{count} lines pasted")
+        return self._with_text()
+
+    def _with_text(self):
+        return [p for p in self.paragraphs() or [] if p["text"]]

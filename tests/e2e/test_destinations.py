@@ -5,10 +5,10 @@
 """The picture pasted where people take it: a browser's rich-text editor, and a word processor.
 What arrives must keep the picture's columns."""
 
-import os
+import unicodedata
 import unittest
 
-from destinations import Browser, column_errors, lines_by_position
+from destinations import Browser, Writer, column_errors, lines_by_position
 from kelmora_e2e import (DEFAULT_UNIT, SCAN_ROWS, UNIT_BOX, Session, artifacts_dir, wait_for)
 
 TYPED = "Hi中国"
@@ -58,6 +58,44 @@ class BrowserPasteTest(unittest.TestCase):
                     self.assertLessEqual(max(errors), 1.0, report[-1])
         (artifacts_dir() / "browser-paste-columns.txt").write_text("\n".join(report) + "\n")
         print("\n".join(report))
+
+
+# Faces installed here in which a full-width character is exactly two half-width ones, measured
+# in their files: 512 and 1024 units, 500 and 1000.
+COLUMN_FACES = {"WenQuanYi Zen Hei Mono", "Noto Sans Mono CJK SC"}
+
+
+def face_for(character, piece):
+    """The face a word processor's text piece sets a character in: its Western, Asian or
+    complex-script face, by the character's script; the first of a list of names."""
+    _, western, asian, complex_script = piece
+    if unicodedata.east_asian_width(character) in ("W", "F"):
+        name = asian
+    elif unicodedata.bidirectional(character) in ("R", "AL"):
+        name = complex_script
+    else:
+        name = western
+    return name.split(";")[0]
+
+
+class WriterPasteTest(unittest.TestCase):
+    def test_the_pasted_lines_are_set_in_a_face_that_keeps_columns(self):
+        with Session() as (desktop, kelmora):
+            kelmora.paste(TYPED)
+            kelmora.wait_canvas_ink()
+            writer = Writer(desktop)
+            for unit in [DEFAULT_UNIT, "中"]:
+                with self.subTest(unit=unit):
+                    desktop.activate(kelmora.window)
+                    lines = convert_and_copy(desktop, kelmora, unit)
+                    writer.paste()
+                    paragraphs = writer.pasted_paragraphs(len(lines))
+                    desktop.save_screenshot("root", artifacts_dir() / f"writer-paste-{UNITS.index(unit)}.png",
+                                            frame=False)
+                    self.assertEqual([p["text"].replace("\u00a0", " ") for p in paragraphs], lines)
+                    faces = {face_for(c, piece) for p in paragraphs for piece in p["pieces"]
+                             for c in piece[0] if c != " "}
+                    self.assertTrue(faces and faces <= COLUMN_FACES, f"set in {faces}")
 
 
 if __name__ == "__main__":
