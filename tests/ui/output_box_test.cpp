@@ -17,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -212,6 +213,79 @@ private slots:
         for (const QString& format : copied->formats()) {
             QCOMPARE(rowsOfFormat(*copied, format), picture);
         }
+    }
+
+    // A copy of all of the picture, of some of its lines or of a piece of one line offers the
+    // same: its plain text as it always was, and one preformatted block in the picture's face
+    // whose text is that plain text, each right-to-left cell in an isolate as many columns wide
+    // as its letters.
+    void aCopyOfAnyPartOfThePictureKeepsItsColumns_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("part");
+        for (const QString unit : {"", "#", "中", "שלום"}) {
+            for (const QString part : {"all", "lines", "piece of a line"}) {
+                QTest::newRow(qPrintable((unit.isEmpty() ? "hint" : unit) + ", " + part))
+                    << unit << part;
+            }
+        }
+    }
+    void aCopyOfAnyPartOfThePictureKeepsItsColumns() {
+        QFETCH(QString, unit);
+        QFETCH(QString, part);
+        auto window = startedWindow();
+        if (!unit.isEmpty()) {
+            kelmora::testing::clickInTextBand(window->unitBox());
+            kelmora::testing::typeText(window->unitBox(), unit);
+            kelmora::testing::clickInTextBand(window->inputBox());
+        }
+        kelmora::testing::typeText(window->inputBox(), "Hi中国");
+        QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
+        ui::MultiLineBox& box = window->outputBox();
+        const QStringList rows = rowsOf(ui::toQString(textOf(box.readText())));
+        QCOMPARE(rows.size(), kScanRows);
+        box.setFocus();
+        QTextCursor selection(box.document());
+        QString plain; // as the copy has always given it: LF ends each whole line
+        if (part == "all") {
+            selection.select(QTextCursor::Document);
+            plain = rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        } else if (part == "lines") {
+            selection.setPosition(box.document()->findBlockByNumber(3).position());
+            selection.setPosition(box.document()->findBlockByNumber(6).position(),
+                                  QTextCursor::KeepAnchor);
+            plain = rows.mid(3, 3).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        } else {
+            const QTextBlock row = box.document()->findBlockByNumber(7);
+            selection.setPosition(row.position() + 11);
+            selection.setPosition(row.position() + 61, QTextCursor::KeepAnchor);
+            plain = unit == "שלום" ? QString() : rows.at(7).mid(11, 50);
+        }
+        box.setTextCursor(selection);
+        box.copy();
+
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied && copied->hasHtml());
+        if (!plain.isEmpty()) {
+            QCOMPARE(copied->text(), plain);
+        }
+        static const QRegularExpression pre(
+            QStringLiteral("<pre dir=\"ltr\" style=\"font-family: 'WenQuanYi Zen Hei Mono', "
+                           "[^\"]*white-space: pre;[^\"]*\">(.*)</pre>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch block = pre.match(copied->html());
+        QVERIFY2(block.hasMatch(), qPrintable(copied->html().left(300)));
+        QString content = block.captured(1);
+        static const QRegularExpression isolatedCell(QStringLiteral(
+            "<span style=\"display: inline-block; width: (\\d+)ch\"><bdi>([^<]+)</bdi></span>"));
+        int cells = 0;
+        for (const QRegularExpressionMatch& cell : isolatedCell.globalMatch(content)) {
+            QCOMPARE(cell.captured(1).toInt(), cell.captured(2).size()); // a column a letter
+            QVERIFY(QStringLiteral("שלום").contains(cell.captured(2)));
+            ++cells;
+        }
+        QCOMPARE(cells > 0, unit == "שלום");
+        content.replace(isolatedCell, QStringLiteral("\\2"));
+        QCOMPARE(content, copied->text());
     }
 
     // Pressed on the first line and held still below the box, the pointer leaves the scrolling
