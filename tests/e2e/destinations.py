@@ -10,12 +10,13 @@ import contextlib
 import json
 import os
 import select
+import signal
 import subprocess
 import time
 import unicodedata
 from pathlib import Path
 
-from kelmora_e2e import DEADLINE, wait_for
+from kelmora_e2e import DEADLINE, POLL, processes_with_environment, wait_for
 
 EDITOR_PAGE = """<!doctype html>
 <html><head><meta charset="utf-8"><title>paste target</title>
@@ -51,6 +52,26 @@ def columns_of(character):
     if unicodedata.category(character) in ("Mn", "Me", "Cf"):
         return 0
     return 2 if unicodedata.east_asian_width(character) in ("W", "F") else 1
+
+
+def started_apart(desktop, name):
+    """An environment entry that marks what a program starts, and a callback on the session that
+    ends, by their ids, every process carrying it when the session closes: the word processor's
+    launcher starts a session of its own, out of reach of a process group."""
+    entry = f"KELMORA_E2E_{name.upper()}={os.getpid()}-{time.monotonic_ns()}"
+
+    def end_marked():
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in processes_with_environment(entry):
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, sig)
+            end = time.monotonic() + 5
+            while processes_with_environment(entry) and time.monotonic() < end:
+                time.sleep(POLL)
+
+    desktop._stack.callback(end_marked)
+    key, value = entry.split("=", 1)
+    return {**desktop.env, key: value}
 
 
 class DevToolsPipe:
@@ -105,7 +126,8 @@ class Browser:
              "--no-default-browser-check", "--password-store=basic",
              f"--user-data-dir={desktop.tmp / 'chromium-profile'}", "--remote-debugging-pipe",
              "--window-position=0,0", "--window-size=1200,900", page.as_uri()],
-            log="chromium", pass_fds=(3, 4), preexec_fn=on_descriptors_3_and_4)
+            log="chromium", pass_fds=(3, 4), preexec_fn=on_descriptors_3_and_4,
+            env=started_apart(desktop, "browser"))
         os.close(to_child)
         os.close(from_child)
         desktop._stack.callback(os.close, self._to_browser)
@@ -228,7 +250,8 @@ class Writer:
             ["soffice", "--norestore", "--nologo", "--nolockcheck", "--writer",
              f"-env:UserInstallation={profile.as_uri()}",
              f"--accept=pipe,name={self.pipe};urp;StarOffice.ComponentContext"],
-            log="writer", group=True, env={**desktop.env, "SAL_USE_VCLPLUGIN": "gtk3"})
+            log="writer", group=True,
+            env={**started_apart(desktop, "writer"), "SAL_USE_VCLPLUGIN": "gtk3"})
         self.window = wait_for(self._find_window, "the word processor's window", deadline=60)
 
     def _find_window(self):

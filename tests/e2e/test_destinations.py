@@ -5,6 +5,7 @@
 """The picture pasted where people take it: a browser's rich-text editor, and a word processor.
 What arrives must keep the picture's columns."""
 
+import re
 import unicodedata
 import unittest
 
@@ -60,6 +61,10 @@ class BrowserPasteTest(unittest.TestCase):
         print("\n".join(report))
 
 
+RTL_CELL_MARKS = re.compile("[\u2068\u2069]")
+RTL_LETTER = re.compile("[\u0590-\u05ff\u0600-\u06ff]")
+ISOLATED_RTL = re.compile("\u2068[\u0590-\u05ff\u0600-\u06ff]+\u2069")
+
 # Faces installed here in which a full-width character is exactly two half-width ones, measured
 # in their files: 512 and 1024 units, 500 and 1000.
 COLUMN_FACES = {"WenQuanYi Zen Hei Mono", "Noto Sans Mono CJK SC"}
@@ -80,19 +85,28 @@ def face_for(character, piece):
 
 class WriterPasteTest(unittest.TestCase):
     def test_the_pasted_lines_are_set_in_a_face_that_keeps_columns(self):
+        # And a right-to-left cell reaches the document between isolate marks, which the word
+        # processor's own bidi honours: without them its runs and the blanks between them would
+        # read mirrored.
         with Session() as (desktop, kelmora):
             kelmora.paste(TYPED)
             kelmora.wait_canvas_ink()
             writer = Writer(desktop)
-            for unit in [DEFAULT_UNIT, "中"]:
+            for unit in [DEFAULT_UNIT, "中", "שלום"]:
                 with self.subTest(unit=unit):
                     desktop.activate(kelmora.window)
                     lines = convert_and_copy(desktop, kelmora, unit)
                     writer.paste()
                     paragraphs = writer.pasted_paragraphs(len(lines))
-                    desktop.save_screenshot("root", artifacts_dir() / f"writer-paste-{UNITS.index(unit)}.png",
-                                            frame=False)
-                    self.assertEqual([p["text"].replace("\u00a0", " ") for p in paragraphs], lines)
+                    desktop.save_screenshot(
+                        "root", artifacts_dir() / f"writer-paste-{UNITS.index(unit)}.png",
+                        frame=False)
+                    texts = [p["text"].replace("\u00a0", " ") for p in paragraphs]
+                    self.assertEqual([RTL_CELL_MARKS.sub("", t) for t in texts], lines)
+                    if unit == "שלום":
+                        loose = [t for t in texts if RTL_LETTER.search(ISOLATED_RTL.sub("", t))]
+                        self.assertEqual(loose, [], "right-to-left letters outside an isolate")
+                        continue
                     faces = {face_for(c, piece) for p in paragraphs for piece in p["pieces"]
                              for c in piece[0] if c != " "}
                     self.assertTrue(faces and faces <= COLUMN_FACES, f"set in {faces}")

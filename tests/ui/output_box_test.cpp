@@ -275,8 +275,9 @@ private slots:
         const QRegularExpressionMatch block = pre.match(copied->html());
         QVERIFY2(block.hasMatch(), qPrintable(copied->html().left(300)));
         QString content = block.captured(1);
-        static const QRegularExpression isolatedCell(QStringLiteral(
-            "<span style=\"display: inline-block; width: (\\d+)ch\"><bdi>([^<]+)</bdi></span>"));
+        static const QRegularExpression isolatedCell(
+            QStringLiteral("<span style=\"display: inline-block; width: "
+                           "(\\d+)ch\"><bdi>\u2068([^<]+)\u2069</bdi></span>"));
         int cells = 0;
         for (const QRegularExpressionMatch& cell : isolatedCell.globalMatch(content)) {
             QCOMPARE(cell.captured(1).toInt(), cell.captured(2).size()); // a column a letter

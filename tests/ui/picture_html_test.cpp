@@ -55,21 +55,23 @@ private slots:
             << QStringLiteral("中  国Ｗ。") << QStringLiteral("中  国Ｗ。");
         QTest::newRow("an isolated right-to-left cell")
             << "  " + kOpen + QStringLiteral("שלום") + kClose + "  "
-            << QStringLiteral(
-                   "  <span style=\"display: inline-block; width: 4ch\"><bdi>שלום</bdi></span>  ");
+            << QStringLiteral("  <span style=\"display: inline-block; width: "
+                              "4ch\"><bdi>\u2068שלום\u2069</bdi></span>  ");
         QTest::newRow("a selection that starts inside a cell")
             << QStringLiteral("לום") + kClose + "  " + kOpen + QStringLiteral("ש") + kClose
-            << QStringLiteral("<span style=\"display: inline-block; width: 3ch\"><bdi>לום</bdi>"
-                              "</span>  <span style=\"display: inline-block; width: 1ch\"><bdi>ש"
-                              "</bdi></span>");
+            << QStringLiteral(
+                   "<span style=\"display: inline-block; width: 3ch\"><bdi>\u2068לום\u2069</bdi>"
+                   "</span>  <span style=\"display: inline-block; width: 1ch\"><bdi>\u2068ש\u2069"
+                   "</bdi></span>");
         QTest::newRow("a selection that ends inside a cell")
             << "  " + kOpen + QStringLiteral("של")
-            << QStringLiteral(
-                   "  <span style=\"display: inline-block; width: 2ch\"><bdi>של</bdi></span>");
+            << QStringLiteral("  <span style=\"display: inline-block; width: "
+                              "2ch\"><bdi>\u2068של\u2069</bdi></span>");
         QTest::newRow("a cell cut by the line's end is closed there")
             << kOpen + QStringLiteral("ب") + kPar + "  "
-            << QStringLiteral("<span style=\"display: inline-block; width: 1ch\"><bdi>ب</bdi>"
-                              "</span>\n  ");
+            << QStringLiteral(
+                   "<span style=\"display: inline-block; width: 1ch\"><bdi>\u2068ب\u2069</bdi>"
+                   "</span>\n  ");
         QTest::newRow("an emoji takes two columns")
             << QStringLiteral("\U0001F600  ")
             << QStringLiteral(

@@ -63,9 +63,12 @@ QString inColumns(const QString& html, int columns) {
            html + QStringLiteral("</span>");
 }
 
+// A cell the box holds between isolate marks: in an isolate element, for browsers, with the marks
+// kept inside it, for destinations that drop the element (a word processor's HTML import).
 void appendCell(QString& html, QStringView cell) {
     if (!cell.isEmpty()) {
-        html += inColumns(QStringLiteral("<bdi>") + escaped(cell) + QStringLiteral("</bdi>"),
+        html += inColumns(QStringLiteral("<bdi>") + kFirstStrongIsolate + escaped(cell) +
+                              kPopDirectionalIsolate + QStringLiteral("</bdi>"),
                           columnsOf(cell));
     }
 }
