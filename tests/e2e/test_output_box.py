@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The output box under the hands of a person on a real X server: pastes from an empty session,
-a drag out of the picture, and the picture taken away through the clipboard."""
+a drag out of the picture, a selection held past the box's edge, and the picture taken away
+through the clipboard."""
 
 import contextlib
 import time
