@@ -7,6 +7,7 @@ editor page, read back through its DevTools protocol on a pipe (no network port)
 processor. Each is started with a fresh profile of its own below the session's folder."""
 
 import contextlib
+import fcntl
 import json
 import os
 import select
@@ -117,8 +118,11 @@ class Browser:
         self._from_browser, from_child = os.pipe()
 
         def on_descriptors_3_and_4():
-            os.dup2(to_child, 3)
-            os.dup2(from_child, 4)
+            # Moved above 4 first, so that neither end is overwritten by the other's move.
+            reading = fcntl.fcntl(to_child, fcntl.F_DUPFD, 10)
+            writing = fcntl.fcntl(from_child, fcntl.F_DUPFD, 10)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
 
         self.process = desktop.spawn(
             ["chromium", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",

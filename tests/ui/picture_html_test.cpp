@@ -76,6 +76,10 @@ private slots:
             << QStringLiteral("\U0001F600  ")
             << QStringLiteral(
                    "<span style=\"display: inline-block; width: 2ch\">\U0001F600</span>  ");
+        QTest::newRow("a transport emoji takes two columns")
+            << QStringLiteral("\U0001F680")
+            << QStringLiteral(
+                   "<span style=\"display: inline-block; width: 2ch\">\U0001F680</span>");
         QTest::newRow("Hangul takes two columns")
             << QStringLiteral("한 ")
             << QStringLiteral("<span style=\"display: inline-block; width: 2ch\">한</span> ");
