@@ -3,16 +3,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The output box under the hands of a person on a real X server: pastes from an empty session,
-a drag out of the picture, and the picture taken away through the clipboard."""
+a drag out of the picture, a selection held past the box's edge, and the picture taken away
+through the clipboard."""
 
+import contextlib
 import time
 import unittest
 
-from kelmora_e2e import (INPUT_BOX, OUTPUT_BOX_TOP, SCAN_COLUMNS, UNIT_BOX, Session, wait_for)
+from kelmora_e2e import (INPUT_BOX, OUTPUT_BOX_TOP, SCAN_COLUMNS, UNIT_BOX, Rect, Session,
+                         wait_for)
 
 # Inside the output box, on its first line of text.
 FIRST_LINE_Y = OUTPUT_BOX_TOP + 10
 SAMPLE_LINES = 32
+# A text far longer than the box shows, for selecting past its edge.
+LONG_TEXT_LINES = 300
+
+
+def selection_colour(rgb):
+    """Whether a pixel is of the selection's highlight: clearly coloured, not grey."""
+    return max(rgb) - min(rgb) > 60
 
 
 def sample_lines(text):
@@ -54,6 +64,44 @@ class OutputBoxTest(unittest.TestCase):
                 kelmora.type("W")
                 kelmora.wait_canvas_ink()
                 self.assertEqual(kelmora.copy_focused(), "W")
+
+    def test_a_selection_held_below_the_box_reaches_the_end(self):
+        # Press on the first line, drag below the window and hold the pointer still there: Qt's
+        # autoscroll timer scrolls the view, and the selection must follow it to the last line.
+        lines = [f"line {number:03}" for number in range(1, LONG_TEXT_LINES + 1)]
+        with Session() as (desktop, kelmora):
+            kelmora.click(60, FIRST_LINE_Y)
+            desktop.set_clipboard("\n".join(lines))
+            kelmora.key("ctrl+a", "ctrl+v", "ctrl+Home")
+            client_height = kelmora.geometry().client_height
+            below = (300, client_height + 40)
+            desktop.xdotool("mousemove", "--window", kelmora.window, 8, FIRST_LINE_Y, "mousedown", 1)
+            try:
+                desktop.xdotool("mousemove", "--window", kelmora.window, 60, FIRST_LINE_Y + 30)
+                desktop.xdotool("mousemove", "--window", kelmora.window, *below)
+                # The view stands still once it shows the end, with the selection there.
+                last_rows = Rect(20, client_height - 40, 280, 30)
+                shots = []
+
+                def settled_with_selection_at_the_end():
+                    shots.append(kelmora.shot().region(last_rows))
+                    return (len(shots) > 2 and shots[-1] == shots[-2] and shots[-1] != shots[0]
+                            and any(selection_colour(rgb) for row in shots[-1]
+                                    for rgb in zip(row[0::3], row[1::3], row[2::3])))
+
+                with contextlib.suppress(AssertionError):
+                    wait_for(settled_with_selection_at_the_end, "the selection to reach the end")
+            finally:
+                desktop.xdotool("mouseup", 1)
+            sentinel = "nothing copied"
+            desktop.set_clipboard(sentinel)
+            kelmora.key("ctrl+c")
+            copied = wait_for(lambda: (lambda text: text if text != sentinel else None)(
+                desktop.clipboard()), "the copy to reach the clipboard")
+            copied_lines = copied.replace("\r\n", "\n").rstrip("\n").split("\n")
+            self.assertEqual(len(copied_lines), LONG_TEXT_LINES,
+                             f"copied {copied_lines[0]!r} to {copied_lines[-1]!r}")
+            self.assertEqual(copied_lines[1:], lines[1:])
 
     def test_the_picture_copied_out_is_the_picture(self):
         with Session() as (desktop, kelmora):

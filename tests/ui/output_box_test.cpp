@@ -13,13 +13,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWindow>
 
 using namespace kelmora;
 using kelmora::testing::startedWindow;
@@ -210,6 +213,111 @@ private slots:
         for (const QString& format : copied->formats()) {
             QCOMPARE(rowsOfFormat(*copied, format), picture);
         }
+    }
+
+    // A copy of all of the picture, of some of its lines or of a piece of one line offers the
+    // same: its plain text as it always was, and one preformatted block in the picture's face
+    // whose text is that plain text, each right-to-left cell in an isolate as many columns wide
+    // as its letters.
+    void aCopyOfAnyPartOfThePictureKeepsItsColumns_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("part");
+        for (const QString unit : {"", "#", "中", "שלום"}) {
+            for (const QString part : {"all", "lines", "piece of a line"}) {
+                QTest::newRow(qPrintable((unit.isEmpty() ? "hint" : unit) + ", " + part))
+                    << unit << part;
+            }
+        }
+    }
+    void aCopyOfAnyPartOfThePictureKeepsItsColumns() {
+        QFETCH(QString, unit);
+        QFETCH(QString, part);
+        auto window = startedWindow();
+        if (!unit.isEmpty()) {
+            kelmora::testing::clickInTextBand(window->unitBox());
+            kelmora::testing::typeText(window->unitBox(), unit);
+            kelmora::testing::clickInTextBand(window->inputBox());
+        }
+        kelmora::testing::typeText(window->inputBox(), "Hi中国");
+        QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
+        ui::MultiLineBox& box = window->outputBox();
+        const QStringList rows = rowsOf(ui::toQString(textOf(box.readText())));
+        QCOMPARE(rows.size(), kScanRows);
+        box.setFocus();
+        QTextCursor selection(box.document());
+        QString plain; // as the copy has always given it: LF ends each whole line
+        if (part == "all") {
+            selection.select(QTextCursor::Document);
+            plain = rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        } else if (part == "lines") {
+            selection.setPosition(box.document()->findBlockByNumber(3).position());
+            selection.setPosition(box.document()->findBlockByNumber(6).position(),
+                                  QTextCursor::KeepAnchor);
+            plain = rows.mid(3, 3).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        } else {
+            const QTextBlock row = box.document()->findBlockByNumber(7);
+            selection.setPosition(row.position() + 11);
+            selection.setPosition(row.position() + 61, QTextCursor::KeepAnchor);
+            plain = unit == "שלום" ? QString() : rows.at(7).mid(11, 50);
+        }
+        box.setTextCursor(selection);
+        box.copy();
+
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied && copied->hasHtml());
+        if (!plain.isEmpty()) {
+            QCOMPARE(copied->text(), plain);
+        }
+        static const QRegularExpression pre(
+            QStringLiteral("<pre dir=\"ltr\" style=\"font-family: 'WenQuanYi Zen Hei Mono', "
+                           "[^\"]*white-space: pre;[^\"]*\">(.*)</pre>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch block = pre.match(copied->html());
+        QVERIFY2(block.hasMatch(), qPrintable(copied->html().left(300)));
+        QString content = block.captured(1);
+        static const QRegularExpression isolatedCell(
+            QStringLiteral("<span style=\"display: inline-block; width: "
+                           "(\\d+)ch\"><bdi>\u2068([^<]+)\u2069</bdi></span>"));
+        int cells = 0;
+        for (const QRegularExpressionMatch& cell : isolatedCell.globalMatch(content)) {
+            QCOMPARE(cell.captured(1).toInt(), cell.captured(2).size()); // a column a letter
+            QVERIFY(QStringLiteral("שלום").contains(cell.captured(2)));
+            ++cells;
+        }
+        QCOMPARE(cells > 0, unit == "שלום");
+        content.replace(isolatedCell, QStringLiteral("\\2"));
+        QCOMPARE(content, copied->text());
+    }
+
+    // Pressed on the first line and held still below the box, the pointer leaves the scrolling
+    // to Qt's autoscroll timer, and the selection follows the view to the end of the text.
+    void aSelectionHeldPastTheBottomEdgeReachesTheEnd() {
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        QStringList lines;
+        for (int number = 1; number <= 100; ++number) {
+            lines << QStringLiteral("line %1").arg(number, 3, 10, QLatin1Char('0'));
+        }
+        box.writeText(lines.join(QStringLiteral("\r\n")).toStdString());
+        box.setFocus();
+        box.moveCursor(QTextCursor::Start);
+        QWindow* screenWindow = window->windowHandle();
+        QVERIFY(screenWindow);
+        const auto inWindow = [&](QPoint inViewport) {
+            return box.viewport()->mapTo(window.get(), inViewport);
+        };
+        const QPoint firstLine = inWindow({1, box.fontMetrics().height() / 2});
+        const QPoint belowTheBox = inWindow({200, box.viewport()->height() + 30});
+
+        QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, firstLine);
+        QCursor::setPos(screenWindow->mapToGlobal(belowTheBox));
+        QTest::mouseMove(screenWindow, belowTheBox);
+        const int end = box.document()->characterCount() - 1;
+        QTRY_COMPARE_WITH_TIMEOUT(box.textCursor().position(), end, 30000);
+        QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, belowTheBox);
+
+        QCOMPARE(box.textCursor().selectionStart(), 0);
+        QCOMPARE(box.textCursor().selectionEnd(), end);
     }
 
     void theDefaultPictureOfHiIsTheLettersStrokes() {

@@ -7,12 +7,14 @@
 #include "ui/adapters/qt_text.h"
 #include "ui/rendering/picture_font.h"
 #include "ui/rendering/picture_highlighter.h"
+#include "ui/rendering/picture_html.h"
 #include "ui/rendering/text_direction.h"
 #include "ui/widgets/box_style.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -328,11 +330,12 @@ void MultiLineBox::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-// Qt's autoscroll timer feeds the box moves of its own, with the left button held, and keeps
-// doing so after a drag took the button's release: a drag started from one of them never ends,
-// and the window answers nothing until a click in the box. Only the mouse itself moves here.
+// Qt's autoscroll timer feeds the box moves of its own, with the left button held, which extend
+// the selection while the pointer stands past the edge. It keeps doing so after a drag took the
+// button's release: a drag started from one of those never ends, and the window answers nothing
+// until a click in the box. So a move of the timer counts only while the button is really down.
 void MultiLineBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
         event->accept();
         return;
     }
@@ -366,14 +369,14 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
     }
 }
 
-// Plain text and HTML only: HTML keeps the runs of spaces where it is pasted, and any other form
-// Qt offers (Markdown) rewraps the picture's long lines.
+// Plain text and HTML only: the HTML keeps the picture's columns where rich text is pasted, and
+// any other form Qt offers (Markdown) rewraps the picture's long lines.
 QMimeData* MultiLineBox::createMimeDataFromSelection() const {
     const std::unique_ptr<QMimeData> offered(QPlainTextEdit::createMimeDataFromSelection());
     auto* kept = new QMimeData;
     kept->setText(holdsCellMarks_ ? withoutCellMarks(offered->text()) : offered->text());
     if (offered->hasHtml()) {
-        kept->setHtml(holdsCellMarks_ ? withoutCellMarks(offered->html()) : offered->html());
+        kept->setHtml(pictureHtml(textCursor().selectedText()));
     }
     return kept;
 }
