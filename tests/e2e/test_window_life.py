@@ -130,6 +130,22 @@ def click_title_bar(desktop, kelmora):
 
 
 class WindowLifeTest(unittest.TestCase):
+    def test_a_resize_past_any_screen_stalls_nothing(self):
+        """The largest size X11 takes, as a script may ask for it: the window stays at a size it
+        can paint, and the tool answers the next key at once."""
+        with Session() as (desktop, kelmora):
+            asked = time.monotonic()
+            desktop.xdotool("windowsize", str(kelmora.window), "32767", "32767")
+            kelmora.type("H")
+            kelmora.wait_canvas_ink()
+            answered = time.monotonic() - asked
+            geometry = kelmora.geometry()
+            print(f"after asking for 32767 x 32767: {geometry.client_width} x "
+                  f"{geometry.client_height}, the next key drawn after {answered:.2f} s")
+            self.assertLessEqual(geometry.client_width, 7680)
+            self.assertLessEqual(geometry.client_height, 4320)
+            self.assertLess(answered, 2.0)
+
     def test_conversion_and_layout_survive_window_changes(self):
         for name, change in WINDOW_CHANGES.items():
             with self.subTest(change=name), Session(SCREEN) as (desktop, kelmora):
