@@ -91,7 +91,9 @@ QString extentBreach(QWidget& box, const QString& text, const QRect& rows) {
     const std::vector<InkRun> runs =
         inkColumns(shot, rows.top(), rows.bottom(), rows.left() + 1, rows.right() - 1);
     if (runs.size() != glyphs.size()) {
-        return QStringLiteral("%1 runs of ink for %2 characters").arg(runs.size()).arg(glyphs.size());
+        return QStringLiteral("%1 runs of ink for %2 characters")
+            .arg(runs.size())
+            .arg(glyphs.size());
     }
     constexpr int kTolerance = 2;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
@@ -228,10 +230,14 @@ private slots:
     void characterExtentsAreWhereTheGlyphsAre_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("input box, centred") << "input" << "i   W   中";
-        QTest::newRow("input box, one letter") << "input" << "H";
-        QTest::newRow("unit box, centred") << "unit" << "# 中";
-        QTest::newRow("input box, scrolled") << "input" << (QString(60, QLatin1Char(' ')) + "i   W   中");
+        QTest::newRow("input box, centred") << "input"
+                                            << "i   W   中";
+        QTest::newRow("input box, one letter") << "input"
+                                               << "H";
+        QTest::newRow("unit box, centred") << "unit"
+                                           << "# 中";
+        QTest::newRow("input box, scrolled")
+            << "input" << (QString(60, QLatin1Char(' ')) + "i   W   中");
     }
 
     void characterExtentsAreWhereTheGlyphsAre() {
@@ -287,9 +293,9 @@ private slots:
             const QRect inside = output.viewport()->geometry();
             const std::vector<InkRun> runs =
                 inkColumns(shot, row.top() + 1, row.bottom() - 1, inside.left(), inside.right());
-            QVERIFY2(runs.size() == 2, qPrintable(QStringLiteral("row %1: %2 runs of ink")
-                                                      .arg(line)
-                                                      .arg(runs.size())));
+            QVERIFY2(
+                runs.size() == 2,
+                qPrintable(QStringLiteral("row %1: %2 runs of ink").arg(line).arg(runs.size())));
             for (int k = 0; k < 2; ++k) {
                 const InkRun ink = runs[std::size_t(k)];
                 const QRect rect = reported(marks[k]);
@@ -320,11 +326,14 @@ private slots:
         QAccessibleTextInterface* text = accessibleOf(output)->textInterface();
         int start = -1;
         int end = -1;
-        QCOMPARE(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end), QStringLiteral("cd\n"));
+        QCOMPARE(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("cd\n"));
         QCOMPARE(start, 3);
         QCOMPARE(end, 6);
-        QCOMPARE(text->textBeforeOffset(4, QAccessible::LineBoundary, &start, &end), QStringLiteral("ab\n"));
-        QCOMPARE(text->textAfterOffset(4, QAccessible::LineBoundary, &start, &end), QStringLiteral("ef\n"));
+        QCOMPARE(text->textBeforeOffset(4, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("ab\n"));
+        QCOMPARE(text->textAfterOffset(4, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("ef\n"));
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("ab\ncd\nef\n"));
     }
 
@@ -383,8 +392,8 @@ private slots:
         int ring = 0;
         for (int y = 0; y < focused.height(); ++y) {
             for (int x = 0; x < focused.width(); ++x) {
-                const bool onFrame = x < 2 || y < 2 || x >= focused.width() - 2 ||
-                                     y >= focused.height() - 2;
+                const bool onFrame =
+                    x < 2 || y < 2 || x >= focused.width() - 2 || y >= focused.height() - 2;
                 if (!onFrame) {
                     continue;
                 }
@@ -392,11 +401,13 @@ private slots:
                 changed += focused.pixel(x, y) != unfocused.pixel(x, y) ? 1 : 0;
             }
         }
-        QVERIFY2(changed * 2 > ring, qPrintable(QStringLiteral("%1 of %2 frame pixels change with the focus")
-                                                    .arg(changed)
-                                                    .arg(ring)));
+        QVERIFY2(changed * 2 > ring,
+                 qPrintable(QStringLiteral("%1 of %2 frame pixels change with the focus")
+                                .arg(changed)
+                                .arg(ring)));
         if (widget == &window->outputBox()) {
-            const QRect inside = window->outputBox().viewport()->geometry();
+            // Inside the ring, the document's margin and text: drawn alike.
+            const QRect inside = window->outputBox().viewport()->geometry().adjusted(1, 1, -1, -1);
             QCOMPARE(focused.copy(inside), unfocused.copy(inside));
         }
     }
@@ -412,7 +423,7 @@ private slots:
     void shiftF10OpensTheContextMenu() {
         QFETCH(QString, box);
         const auto window = startedWindow();
-        QWidget* widget = box == "input" ? static_cast<QWidget*>(&window->inputBox())
+        QWidget* widget = box == "input"  ? static_cast<QWidget*>(&window->inputBox())
                           : box == "unit" ? static_cast<QWidget*>(&window->unitBox())
                                           : static_cast<QWidget*>(&window->outputBox());
         widget->setFocus();

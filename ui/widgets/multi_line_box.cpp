@@ -211,21 +211,30 @@ bool MultiLineBox::event(QEvent* event) {
 }
 
 // The style draws the box's sunken frame alike with and without the focus, and a caret alone is
-// hard to find in a page of text. The focus shows on the frame, in the desktop's highlight
-// colour, which stands out on the white box in light, dark and high-contrast themes alike; the
-// viewport, and so every cell of the picture, stays where it is.
+// hard to find in a page of text. The focus shows as a ring two pixels wide, in the desktop's
+// highlight colour, which stands out on the white box in light, dark and high-contrast themes
+// alike: the frame itself, and the viewport's outermost pixel, which lies in the document's
+// margin, so every cell of the picture stays where it is and uncovered.
 void MultiLineBox::paintFocusFrame() {
-    const int width = frameWidth();
-    if (width <= 0) {
+    if (frameWidth() <= 0) {
         return;
     }
     QPainter painter(this);
-    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const qreal half = width / 2.0;
-    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    const QColor ring = palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect outer = rect();
+    for (int inset = 0; inset < frameWidth(); ++inset) {
+        painter.setPen(ring);
+        painter.drawRect(outer.adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+}
+
+void MultiLineBox::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 QRect MultiLineBox::characterRect(int position) const {
@@ -313,12 +322,16 @@ void MultiLineBox::changeEvent(QEvent* event) {
 
 void MultiLineBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
+    update(); // the focus ring, on the frame and the viewport's edge
+    viewport()->update();
     raiseFocusGained(*event);
 }
 
 void MultiLineBox::focusOutEvent(QFocusEvent* event) {
     raiseFocusLost(*event);
     QPlainTextEdit::focusOutEvent(event);
+    update();
+    viewport()->update();
 }
 
 // A press takes the focus by the box's focus policy; the edits below go through it as well.
