@@ -4,9 +4,9 @@
 
 """Minimise, maximise, resize and switch away: the tool keeps its text, layout and focus."""
 
-import unittest
-
 import time
+import unittest
+from pathlib import Path
 
 from kelmora_e2e import (FOCUS_ORDER, OUTER_SIZE, POLL, Session, check_focus_holder,
                          focus_by_tab, offsets_matching, wait_for, wait_output_box_fits)
@@ -140,8 +140,12 @@ class WindowLifeTest(unittest.TestCase):
             kelmora.wait_canvas_ink()
             answered = time.monotonic() - asked
             geometry = kelmora.geometry()
+            status = Path(f"/proc/{kelmora.process.pid}/status").read_text()
+            peak_kib = int(next(line for line in status.splitlines()
+                                if line.startswith("VmHWM:")).split()[1])
             print(f"after asking for 32767 x 32767: {geometry.client_width} x "
-                  f"{geometry.client_height}, the next key drawn after {answered:.2f} s")
+                  f"{geometry.client_height}, the next key drawn after {answered:.2f} s, "
+                  f"peak memory {peak_kib // 1024} MiB")
             self.assertLessEqual(geometry.client_width, 7680)
             self.assertLessEqual(geometry.client_height, 4320)
             self.assertLess(answered, 2.0)
