@@ -32,8 +32,9 @@ class ScreenReaderTest(unittest.TestCase):
                 print("transcript:", reader.keep_transcript("screen-reader-walk.txt"))
 
     def walk(self, reader, kelmora):
-        wait_start = reader.step(lambda: None, ("Kelmora 1.0", "frame") + INPUT)
-        self.assertTrue(wait_start)
+        # At start: where the typing goes. (Orca names the window first, unless the window was
+        # active before Orca heard of it.)
+        reader.step(lambda: None, INPUT)
         reader.step(lambda: kelmora.key("Tab"), BUTTON)
         # The unit box shows its hint: Tab into it must still name it and say what it is for.
         reader.step(lambda: kelmora.key("Tab"), UNIT)

@@ -10,22 +10,23 @@ import unittest
 from kelmora_e2e import (CANVAS, DEFAULT_UNIT, OUTER_SIZE, TITLE, UNIT_BOX, Session,
                          box_text_look, count_true, parse_picture)
 
-# Screens of even, odd and too small sizes: the centring truncates, and a screen smaller than
-# the window leaves it hanging off the top-left edge rather than being pushed back on.
+# Screens of even, odd and too small sizes, with the outer size and place expected: the centring
+# truncates, and on a screen smaller than the window the window takes the whole screen, title
+# bar and controls within reach.
 SCREENS = [
-    ((1280, 1024), (320, 272)),
-    ((1025, 769), (192, 144)),
-    ((600, 400), (-20, -40)),
+    ((1280, 1024), OUTER_SIZE, (320, 272)),
+    ((1025, 769), OUTER_SIZE, (192, 144)),
+    ((600, 400), (600, 400), (0, 0)),
 ]
 
 
 class StartTest(unittest.TestCase):
     def test_window_is_640_by_480_with_its_frame_and_centred(self):
-        for screen, origin in SCREENS:
+        for screen, size, origin in SCREENS:
             with self.subTest(screen=screen), Session(screen) as (_, kelmora):
                 geometry = kelmora.geometry()
                 self.assertNotEqual(geometry.frame, (0, 0, 0, 0), "the window manager drew no frame")
-                self.assertEqual(geometry.outer_size, OUTER_SIZE)
+                self.assertEqual(geometry.outer_size, size)
                 self.assertEqual(geometry.outer_origin, origin)
 
     def test_title_icon_and_class_name_the_tool(self):

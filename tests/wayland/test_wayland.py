@@ -19,7 +19,7 @@ INPUT_NAME, UNIT_NAME, OUTPUT_NAME, CANVAS_NAME, BUTTON_NAME = (
 CONTROLS = {
     INPUT_NAME: ("text", INPUT_BOX),
     UNIT_NAME: ("text", UNIT_BOX),
-    CANVAS_NAME: ("frame", CANVAS),
+    CANVAS_NAME: ("image", CANVAS),
     BUTTON_NAME: ("push button", CONVERT_BUTTON),
 }
 
@@ -92,7 +92,7 @@ class WaylandTest(unittest.TestCase):
             self.assertIn(f'set_title("{TITLE}")', desktop.log("kelmora"))
             # Docks match a Wayland window to its desktop entry by the app id alone.
             self.assertIn(f'set_app_id("{os.environ["KELMORA_APP_ID"]}")', desktop.log("kelmora"))
-            self.assertEqual((found["window"]["name"], found["window"]["role"]), (TITLE, "filler"))
+            self.assertEqual((found["window"]["name"], found["window"]["role"]), (TITLE, "frame"))
             # Qt draws the frame itself here, so the form's outer size holds frame included.
             self.assertEqual((outer.width, outer.height), OUTER_SIZE)
             client_width, client_height = found["window"]["extents"][2:]

@@ -45,6 +45,11 @@ int SpokenNoticeAccessible::indexOfChild(const QAccessibleInterface*) const {
     return -1;
 }
 
+QRect SpokenNoticeAccessible::rect() const {
+    const QAccessibleInterface* window = parent();
+    return window ? window->rect() : QRect();
+}
+
 QString SpokenNoticeAccessible::text(QAccessible::Text t) const {
     return t == QAccessible::Name ? notice().message() : QString();
 }

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override;
     [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
+    // The window's: the notice speaks of the window. A place is what makes the accessibility bus
+    // offer it as a component, as the tools that walk the tree expect of every child.
+    [[nodiscard]] QRect rect() const override;
 
 private:
     [[nodiscard]] SpokenNotice& notice() const;
