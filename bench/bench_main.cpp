@@ -103,9 +103,14 @@ private:
 // Picture length in bytes by case label, for the growth lines.
 using PictureBytes = std::map<std::string, double>;
 
+// Each repetition times this long at least: hundreds of conversions for the sub-millisecond
+// cases, so that a burst of other load or a scheduling tick is a small part of any sample.
+constexpr double kSecondsPerRepetition = 0.1;
+
 void registerTimed(const std::string& name, std::function<void(benchmark::State&)> run) {
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))
         ->Unit(benchmark::kMillisecond)
+        ->MinTime(kSecondsPerRepetition)
         ->UseRealTime();
 }
 
@@ -120,6 +125,10 @@ void registerConversion(MainWindow& window, const UnitCase& unitCase, PictureByt
                           state.SkipWithError("the input does not ink every cell");
                           return;
                       }
+                      // Untimed, once: whatever an earlier benchmark left in the box (up to
+                      // millions of characters) is freed here, not in the first timed iteration.
+                      window.convert();
+                      paintNow(*box.viewport());
                       {
                           const PaintedSide painted(state, box, anyUnpainted);
                           for (auto _ : state) {
@@ -138,17 +147,21 @@ void registerConversion(MainWindow& window, const UnitCase& unitCase, PictureByt
             prepare(window, unitCase);
             window.convert();
             const QString document = box.document()->toRawText();
+            const auto write = [&box, &document, byCursor] {
+                if (byCursor) {
+                    QTextCursor whole(box.document());
+                    whole.select(QTextCursor::Document);
+                    whole.insertText(document);
+                } else {
+                    box.setPlainText(document);
+                }
+                paintNow(*box.viewport());
+            };
+            write(); // untimed, as the conversion's side: each side starts from its own result
             {
                 const PaintedSide painted(state, box, anyUnpainted);
                 for (auto _ : state) {
-                    if (byCursor) {
-                        QTextCursor whole(box.document());
-                        whole.select(QTextCursor::Document);
-                        whole.insertText(document);
-                    } else {
-                        box.setPlainText(document);
-                    }
-                    paintNow(*box.viewport());
+                    write();
                 }
             }
             if (box.document()->toRawText() != document) {
@@ -189,27 +202,32 @@ void registerPreview(MainWindow& window, std::size_t length) {
                                      }
                                  })
         ->Unit(benchmark::kMicrosecond)
+        ->MinTime(kSecondsPerRepetition)
         ->UseRealTime();
 }
 
 void printRatios(const kelmora::bench::RatioReporter& reporter, const std::vector<UnitCase>& cases,
                  PictureBytes& bytes) {
     for (const UnitCase& unitCase : cases) {
-        const double conversion =
-            reporter.nanosecondsPerIteration("convert/unit=" + unitCase.label);
-        const double set = reporter.nanosecondsPerIteration("bulk-set/unit=" + unitCase.label);
-        const double insert =
-            reporter.nanosecondsPerIteration("bulk-insert/unit=" + unitCase.label);
-        if (conversion > 0 && set > 0 && insert > 0) {
-            std::printf("ratio unit=%s %.2f (floor: %s)\n", unitCase.label.c_str(),
-                        conversion / std::min(set, insert), set <= insert ? "set" : "insert");
+        const std::string set = "bulk-set/unit=" + unitCase.label;
+        const std::string insert = "bulk-insert/unit=" + unitCase.label;
+        const bool bySet =
+            reporter.nanosecondsPerIteration(set) <= reporter.nanosecondsPerIteration(insert);
+        const kelmora::bench::Ratio ratio =
+            reporter.ratio("convert/unit=" + unitCase.label, bySet ? set : insert);
+        if (ratio.value > 0 && reporter.nanosecondsPerIteration(set) > 0 &&
+            reporter.nanosecondsPerIteration(insert) > 0) {
+            std::printf("ratio unit=%s %.2f ±%.2f (floor: %s)\n", unitCase.label.c_str(),
+                        ratio.value, ratio.spread, bySet ? "set" : "insert");
         }
     }
-    const double hebrew = reporter.nanosecondsPerIteration("repaint/unit=hebrew-1000");
-    const double latin = reporter.nanosecondsPerIteration("repaint/unit=1000");
-    if (hebrew > 0 && latin > 0) {
-        std::printf("ratio repaint unit=hebrew-1000/1000 %.2f (%.3f ms against %.3f ms)\n",
-                    hebrew / latin, hebrew / 1e6, latin / 1e6);
+    const kelmora::bench::Ratio repaint =
+        reporter.ratio("repaint/unit=hebrew-1000", "repaint/unit=1000");
+    if (repaint.value > 0) {
+        std::printf("ratio repaint unit=hebrew-1000/1000 %.2f ±%.2f (%.3f ms against %.3f ms)\n",
+                    repaint.value, repaint.spread,
+                    reporter.nanosecondsPerIteration("repaint/unit=hebrew-1000") / 1e6,
+                    reporter.nanosecondsPerIteration("repaint/unit=1000") / 1e6);
     }
     // Linear growth: the conversion should grow no faster than the picture it writes.
     for (const std::string prefix : {"", "full-"}) {
@@ -230,10 +248,11 @@ int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     // Repetitions in random order, so that a burst of other load on the machine spreads over both
-    // sides of a ratio instead of landing on one; the ratios use the medians. Flags given on the
-    // command line come later and win.
+    // sides of a ratio instead of landing on one; the ratios use the medians, and a multiple of
+    // three gives each third of the run as many for its spread. Flags given on the command line
+    // come later and win.
     std::vector<char*> arguments{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=9";
+    std::string repetitions = "--benchmark_repetitions=45";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(repetitions.data());
     arguments.push_back(interleaving.data());

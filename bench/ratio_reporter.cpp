@@ -4,10 +4,44 @@
 
 #include "bench/ratio_reporter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelmora::bench {
 
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The times of the repetitions whose index leaves that remainder when divided by three.
+std::vector<double> thirdOf(const std::map<long, double>& times, long third) {
+    std::vector<double> kept;
+    for (const auto& [index, nanoseconds] : times) {
+        if (index % 3 == third) {
+            kept.push_back(nanoseconds);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    std::vector<Run> shown;
     for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Iteration && run.repetitions > 1) {
+            if (!run.error_occurred && run.iterations > 0) {
+                repetitions_[run.run_name.function_name][run.repetition_index] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
+                    1e9;
+            }
+        } else {
+            shown.push_back(run); // the repetitions' aggregates, or a run without repetitions
+        }
         if (run.error_occurred || run.iterations == 0) {
             continue;
         }
@@ -22,12 +56,37 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             medians_.insert(name);
         }
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!shown.empty()) {
+        ConsoleReporter::ReportRuns(shown);
+    }
 }
 
 double RatioReporter::nanosecondsPerIteration(const std::string& name) const {
     const auto found = nanoseconds_.find(name);
     return found == nanoseconds_.end() ? -1.0 : found->second;
+}
+
+Ratio RatioReporter::ratio(const std::string& numerator, const std::string& denominator) const {
+    const double top = nanosecondsPerIteration(numerator);
+    const double bottom = nanosecondsPerIteration(denominator);
+    if (top <= 0 || bottom <= 0) {
+        return {};
+    }
+    Ratio ratio{top / bottom, 0.0};
+    const auto tops = repetitions_.find(numerator);
+    const auto bottoms = repetitions_.find(denominator);
+    if (tops == repetitions_.end() || bottoms == repetitions_.end()) {
+        return ratio;
+    }
+    for (long third = 0; third < 3; ++third) {
+        const std::vector<double> topThird = thirdOf(tops->second, third);
+        const std::vector<double> bottomThird = thirdOf(bottoms->second, third);
+        if (!topThird.empty() && !bottomThird.empty()) {
+            ratio.spread = std::max(ratio.spread,
+                                    std::abs(median(topThird) / median(bottomThird) - ratio.value));
+        }
+    }
+    return ratio;
 }
 
 } // namespace kelmora::bench
