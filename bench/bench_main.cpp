@@ -14,6 +14,9 @@
 #include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -73,21 +76,52 @@ std::vector<UnitCase> unitCases() {
     return cases;
 }
 
-// The window as a user leaves it before pressing the button: text typed, unit chosen.
+// The window as a user leaves it before pressing the button: text typed, unit chosen, the output
+// box's view at its top. Without the last, a box that held a picture of thousands of lines keeps
+// its scroll position through the next, short picture while no event loop turns, and shows
+// only its last line: a paint with nothing to lay out.
 void prepare(MainWindow& window, const UnitCase& unitCase) {
     window.inputBox().setText(unitCase.input);
     window.unitBox().writeText(unitCase.unit);
+    window.outputBox().verticalScrollBar()->setValue(0);
+}
+
+// Whether a picture stands in the box without scrolling: no more lines than the view holds, none
+// of them wrapped.
+bool fitsTheView(kelmora::ui::MultiLineBox& box) {
+    const QFontMetrics metrics(box.font());
+    if (box.document()->blockCount() > box.viewport()->height() / metrics.lineSpacing()) {
+        return false;
+    }
+    // A longer line cannot fit: even right-to-left cells, with their two isolate marks, give
+    // each third character a column.
+    constexpr int kLongestFittingLine = 3 * kelmora::kScanColumns * 2;
+    for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.length() > kLongestFittingLine ||
+            metrics.horizontalAdvance(block.text()) > box.viewport()->width()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the box shows what a side wrote: a picture that fits the view, from its first line.
+bool showsItsPicture(kelmora::ui::MultiLineBox& box) {
+    return !fitsTheView(box) || box.cursorForPosition(QPoint(0, 0)).blockNumber() == 0;
 }
 
 // What every timed side shares: it must paint once per iteration, or its time means nothing.
 class PaintedSide {
 public:
     PaintedSide(benchmark::State& state, kelmora::ui::MultiLineBox& box, bool& anyUnpainted)
-        : state_(state), paints_(*box.viewport()), anyUnpainted_(anyUnpainted) {}
+        : state_(state), box_(box), paints_(*box.viewport()), anyUnpainted_(anyUnpainted) {}
     ~PaintedSide() {
         if (paints_.count() < state_.iterations()) {
             anyUnpainted_ = true;
             state_.SkipWithError("the output box did not paint in every iteration");
+        } else if (!showsItsPicture(box_)) {
+            anyUnpainted_ = true;
+            state_.SkipWithError("the output box did not show the picture it painted");
         }
         state_.counters["paints"] = double(paints_.count());
     }
@@ -96,6 +130,7 @@ public:
 
 private:
     benchmark::State& state_;
+    kelmora::ui::MultiLineBox& box_;
     PaintCounter paints_;
     bool& anyUnpainted_;
 };
@@ -287,7 +322,8 @@ int main(int argc, char* argv[]) {
     benchmark::Shutdown();
     printRatios(reporter, cases, bytes);
     if (anyUnpainted) {
-        std::fprintf(stderr, "kelmora_bench: a timed side did not paint; its figures are void\n");
+        std::fprintf(stderr, "kelmora_bench: a timed side did not paint or did not show its "
+                             "picture; its figures are void\n");
         return 1;
     }
     return 0;

@@ -33,14 +33,15 @@ std::vector<double> thirdOf(const std::map<long, double>& times, long third) {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Iteration && run.repetitions > 1) {
-            if (!run.error_occurred && run.iterations > 0) {
+        if (run.run_type == Run::RT_Iteration && run.repetitions > 1 && !run.error_occurred) {
+            if (run.iterations > 0) {
                 repetitions_[run.run_name.function_name][run.repetition_index] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
                     1e9;
             }
         } else {
-            shown.push_back(run); // the repetitions' aggregates, or a run without repetitions
+            // The repetitions' aggregates, a run without repetitions, or one that failed.
+            shown.push_back(run);
         }
         if (run.error_occurred || run.iterations == 0) {
             continue;
