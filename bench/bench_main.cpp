@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,13 +111,15 @@ bool showsItsPicture(kelmora::ui::MultiLineBox& box) {
     return !fitsTheView(box) || box.cursorForPosition(QPoint(0, 0)).blockNumber() == 0;
 }
 
-// What every timed side shares: it must paint once per iteration, or its time means nothing.
+// What every timed side shares: it must paint each time it runs, or its time means nothing.
 class PaintedSide {
 public:
-    PaintedSide(benchmark::State& state, kelmora::ui::MultiLineBox& box, bool& anyUnpainted)
-        : state_(state), box_(box), paints_(*box.viewport()), anyUnpainted_(anyUnpainted) {}
+    PaintedSide(benchmark::State& state, kelmora::ui::MultiLineBox& box, bool& anyUnpainted,
+                long paintsPerIteration = 1)
+        : state_(state), box_(box), paints_(*box.viewport()), anyUnpainted_(anyUnpainted),
+          paintsPerIteration_(paintsPerIteration) {}
     ~PaintedSide() {
-        if (paints_.count() < state_.iterations()) {
+        if (paints_.count() < paintsPerIteration_ * state_.iterations()) {
             anyUnpainted_ = true;
             state_.SkipWithError("the output box did not paint in every iteration");
         } else if (!showsItsPicture(box_)) {
@@ -133,14 +136,26 @@ private:
     kelmora::ui::MultiLineBox& box_;
     PaintCounter paints_;
     bool& anyUnpainted_;
+    long paintsPerIteration_;
 };
+
+// The CPU time this process spends in one call of the operation, in milliseconds. The machine is
+// shared: wall time would also count the time other work held the core.
+template <class Operation> double cpuMilliseconds(Operation&& operation) {
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    operation();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    return double(after.tv_sec - before.tv_sec) * 1e3 +
+           double(after.tv_nsec - before.tv_nsec) / 1e6;
+}
 
 // Picture length in bytes by case label, for the growth lines.
 using PictureBytes = std::map<std::string, double>;
 
 // Each repetition times this long at least: hundreds of conversions for the sub-millisecond
 // cases, so that a burst of other load or a scheduling tick is a small part of any sample.
-constexpr double kSecondsPerRepetition = 0.1;
+constexpr double kSecondsPerRepetition = 0.2;
 
 void registerTimed(const std::string& name, std::function<void(benchmark::State&)> run) {
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))
@@ -149,61 +164,75 @@ void registerTimed(const std::string& name, std::function<void(benchmark::State&
         ->UseRealTime();
 }
 
+// The conversion and its floor, timed in turn inside every iteration: whatever slows the machine
+// for a while (another process on the other core, the clock's speed) slows all three sides alike,
+// so each repetition gives a ratio of its own. The floor is measured two ways on the document
+// that conversion produced: one setPlainText, or one cursor insertion over the whole document.
+// Each side's turn begins with one untimed run, so that its timed runs start from the box as that
+// side itself leaves it (the conversion leaves the caret at the end and scrolls there, the bulk
+// writes do not), as when one side is repeated alone.
+constexpr int kTimedRunsPerSide = 2;
+
+template <class Side> double timedInTurn(Side& side) {
+    side();
+    double milliseconds = 0;
+    for (int run = 0; run < kTimedRunsPerSide; ++run) {
+        milliseconds += cpuMilliseconds(side);
+    }
+    return milliseconds / kTimedRunsPerSide;
+}
+
+void timeConversionAndFloor(benchmark::State& state, MainWindow& window, const UnitCase& unitCase,
+                            PictureBytes& bytes, bool& anyUnpainted) {
+    kelmora::ui::MultiLineBox& box = window.outputBox();
+    prepare(window, unitCase);
+    if (unitCase.label.starts_with("full-") &&
+        kelmora::testing::scanAreaInk(window.canvas()) != kScanCells) {
+        state.SkipWithError("the input does not ink every cell");
+        return;
+    }
+    window.convert();
+    paintNow(*box.viewport());
+    const QString document = box.document()->toRawText();
+    const auto convert = [&] {
+        window.convert();
+        paintNow(*box.viewport());
+    };
+    const auto set = [&] {
+        box.setPlainText(document);
+        paintNow(*box.viewport());
+    };
+    const auto insert = [&] {
+        QTextCursor whole(box.document());
+        whole.select(QTextCursor::Document);
+        whole.insertText(document);
+        paintNow(*box.viewport());
+    };
+    double convertTime = 0, setTime = 0, insertTime = 0;
+    {
+        const PaintedSide painted(state, box, anyUnpainted, 3 * (1 + kTimedRunsPerSide));
+        for (auto _ : state) {
+            convertTime += timedInTurn(convert);
+            setTime += timedInTurn(set);
+            insertTime += timedInTurn(insert);
+        }
+    }
+    if (box.document()->toRawText() != document) {
+        state.SkipWithError("a side wrote another picture than the conversion");
+    }
+    using benchmark::Counter;
+    state.counters["convert_ms"] = Counter(convertTime, Counter::kAvgIterations);
+    state.counters["set_ms"] = Counter(setTime, Counter::kAvgIterations);
+    state.counters["insert_ms"] = Counter(insertTime, Counter::kAvgIterations);
+    bytes[unitCase.label] = static_cast<double>(document.toUtf8().size());
+    state.counters["bytes"] = bytes[unitCase.label];
+}
+
 void registerConversion(MainWindow& window, const UnitCase& unitCase, PictureBytes& bytes,
                         bool& anyUnpainted) {
-    kelmora::ui::MultiLineBox& box = window.outputBox();
-    const bool fullInk = unitCase.label.starts_with("full-");
-    registerTimed("convert/unit=" + unitCase.label,
-                  [&, unitCase, fullInk](benchmark::State& state) {
-                      prepare(window, unitCase);
-                      if (fullInk && kelmora::testing::scanAreaInk(window.canvas()) != kScanCells) {
-                          state.SkipWithError("the input does not ink every cell");
-                          return;
-                      }
-                      // Untimed, once: whatever an earlier benchmark left in the box (up to
-                      // millions of characters) is freed here, not in the first timed iteration.
-                      window.convert();
-                      paintNow(*box.viewport());
-                      {
-                          const PaintedSide painted(state, box, anyUnpainted);
-                          for (auto _ : state) {
-                              window.convert();
-                              paintNow(*box.viewport());
-                          }
-                      }
-                      bytes[unitCase.label] = static_cast<double>(box.readText()->size());
-                      state.counters["bytes"] = bytes[unitCase.label];
-                  });
-    // The floor, two ways: the same document in one setPlainText, or in one cursor insertion
-    // over the whole document. The ratio takes the cheaper of the two.
-    for (const bool byCursor : {false, true}) {
-        const std::string side = byCursor ? "bulk-insert/unit=" : "bulk-set/unit=";
-        registerTimed(side + unitCase.label, [&, unitCase, byCursor](benchmark::State& state) {
-            prepare(window, unitCase);
-            window.convert();
-            const QString document = box.document()->toRawText();
-            const auto write = [&box, &document, byCursor] {
-                if (byCursor) {
-                    QTextCursor whole(box.document());
-                    whole.select(QTextCursor::Document);
-                    whole.insertText(document);
-                } else {
-                    box.setPlainText(document);
-                }
-                paintNow(*box.viewport());
-            };
-            write(); // untimed, as the conversion's side: each side starts from its own result
-            {
-                const PaintedSide painted(state, box, anyUnpainted);
-                for (auto _ : state) {
-                    write();
-                }
-            }
-            if (box.document()->toRawText() != document) {
-                state.SkipWithError("the bulk write changed the picture");
-            }
-        });
-    }
+    registerTimed("conversion/unit=" + unitCase.label, [&, unitCase](benchmark::State& state) {
+        timeConversionAndFloor(state, window, unitCase, bytes, anyUnpainted);
+    });
 }
 
 // A repaint of the box holding a converted picture, nothing else: what the caret's blink and
@@ -244,16 +273,17 @@ void registerPreview(MainWindow& window, std::size_t length) {
 void printRatios(const kelmora::bench::RatioReporter& reporter, const std::vector<UnitCase>& cases,
                  PictureBytes& bytes) {
     for (const UnitCase& unitCase : cases) {
-        const std::string set = "bulk-set/unit=" + unitCase.label;
-        const std::string insert = "bulk-insert/unit=" + unitCase.label;
-        const bool bySet =
-            reporter.nanosecondsPerIteration(set) <= reporter.nanosecondsPerIteration(insert);
+        const std::string name = "conversion/unit=" + unitCase.label;
+        const double set = reporter.counter(name, "set_ms");
+        const double insert = reporter.counter(name, "insert_ms");
+        const bool bySet = set <= insert;
         const kelmora::bench::Ratio ratio =
-            reporter.ratio("convert/unit=" + unitCase.label, bySet ? set : insert);
-        if (ratio.value > 0 && reporter.nanosecondsPerIteration(set) > 0 &&
-            reporter.nanosecondsPerIteration(insert) > 0) {
-            std::printf("ratio unit=%s %.2f ±%.2f (floor: %s)\n", unitCase.label.c_str(),
-                        ratio.value, ratio.spread, bySet ? "set" : "insert");
+            reporter.pairedRatio(name, "convert_ms", bySet ? "set_ms" : "insert_ms");
+        if (ratio.value > 0) {
+            std::printf("ratio unit=%s %.2f ±%.2f (conversion %.3f ms, floor: %s %.3f ms)\n",
+                        unitCase.label.c_str(), ratio.value, ratio.spread,
+                        reporter.counter(name, "convert_ms"), bySet ? "set" : "insert",
+                        bySet ? set : insert);
         }
     }
     const kelmora::bench::Ratio repaint =
@@ -267,8 +297,8 @@ void printRatios(const kelmora::bench::RatioReporter& reporter, const std::vecto
     // Linear growth: the conversion should grow no faster than the picture it writes.
     for (const std::string prefix : {"", "full-"}) {
         const std::string small = prefix + "1000", large = prefix + "10000";
-        const double from = reporter.nanosecondsPerIteration("convert/unit=" + small);
-        const double to = reporter.nanosecondsPerIteration("convert/unit=" + large);
+        const double from = reporter.counter("conversion/unit=" + small, "convert_ms");
+        const double to = reporter.counter("conversion/unit=" + large, "convert_ms");
         if (from > 0 && to > 0 && bytes.contains(small) && bytes.contains(large)) {
             std::printf("growth unit=%s..%s conversion %.2fx picture %.2fx\n", small.c_str(),
                         large.c_str(), to / from, bytes[large] / bytes[small]);

@@ -35,9 +35,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && run.repetitions > 1 && !run.error_occurred) {
             if (run.iterations > 0) {
-                repetitions_[run.run_name.function_name][run.repetition_index] =
+                const std::string& name = run.run_name.function_name;
+                repetitions_[name][run.repetition_index] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
                     1e9;
+                for (const auto& [counter, value] : run.counters) {
+                    repetitionCounters_[name][counter][run.repetition_index] = value.value;
+                }
             }
         } else {
             // The repetitions' aggregates, a run without repetitions, or one that failed.
@@ -52,6 +56,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (median || (run.run_type == Run::RT_Iteration && !medians_.contains(name))) {
             nanoseconds_[name] =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            for (const auto& [counter, value] : run.counters) {
+                counters_[name][counter] = value.value;
+            }
         }
         if (median) {
             medians_.insert(name);
@@ -85,6 +92,51 @@ Ratio RatioReporter::ratio(const std::string& numerator, const std::string& deno
         if (!topThird.empty() && !bottomThird.empty()) {
             ratio.spread = std::max(ratio.spread,
                                     std::abs(median(topThird) / median(bottomThird) - ratio.value));
+        }
+    }
+    return ratio;
+}
+
+double RatioReporter::counter(const std::string& name, const std::string& counter) const {
+    const auto benchmark = counters_.find(name);
+    if (benchmark == counters_.end()) {
+        return -1.0;
+    }
+    const auto found = benchmark->second.find(counter);
+    return found == benchmark->second.end() ? -1.0 : found->second;
+}
+
+Ratio RatioReporter::pairedRatio(const std::string& name, const std::string& numerator,
+                                 const std::string& denominator) const {
+    const auto benchmark = repetitionCounters_.find(name);
+    if (benchmark == repetitionCounters_.end()) {
+        const double top = counter(name, numerator), bottom = counter(name, denominator);
+        return top > 0 && bottom > 0 ? Ratio{top / bottom, 0.0} : Ratio{};
+    }
+    const auto tops = benchmark->second.find(numerator);
+    const auto bottoms = benchmark->second.find(denominator);
+    if (tops == benchmark->second.end() || bottoms == benchmark->second.end()) {
+        return {};
+    }
+    std::map<long, double> ratios;
+    for (const auto& [index, top] : tops->second) {
+        const auto bottom = bottoms->second.find(index);
+        if (bottom != bottoms->second.end() && bottom->second > 0) {
+            ratios[index] = top / bottom->second;
+        }
+    }
+    if (ratios.empty()) {
+        return {};
+    }
+    std::vector<double> all;
+    for (const auto& [index, value] : ratios) {
+        all.push_back(value);
+    }
+    Ratio ratio{median(all), 0.0};
+    for (long third = 0; third < 3; ++third) {
+        const std::vector<double> kept = thirdOf(ratios, third);
+        if (!kept.empty()) {
+            ratio.spread = std::max(ratio.spread, std::abs(median(kept) - ratio.value));
         }
     }
     return ratio;

@@ -35,11 +35,23 @@ public:
     // The ratio of two benchmarks' CPU times per iteration; a negative value if either is missing.
     [[nodiscard]] Ratio ratio(const std::string& numerator, const std::string& denominator) const;
 
+    // A counter of the benchmark: its median over the repetitions, or its value in a single run;
+    // a negative value if the run was not made.
+    [[nodiscard]] double counter(const std::string& name, const std::string& counter) const;
+
+    // Two counters of one benchmark set against each other in every repetition: the median of
+    // those ratios, and how far that of each third of the repetitions lies from it.
+    [[nodiscard]] Ratio pairedRatio(const std::string& name, const std::string& numerator,
+                                    const std::string& denominator) const;
+
 private:
     std::map<std::string, double> nanoseconds_;
     std::set<std::string> medians_;
     // CPU time per iteration of each repetition, by repetition index.
     std::map<std::string, std::map<long, double>> repetitions_;
+    // Counters by benchmark and counter name: the representative value, and each repetition's.
+    std::map<std::string, std::map<std::string, double>> counters_;
+    std::map<std::string, std::map<std::string, std::map<long, double>>> repetitionCounters_;
 };
 
 } // namespace kelmora::bench

@@ -9,7 +9,7 @@
 # Usage: bench/startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}
-runs=${2:-45}
+runs=${2:-60}
 locales=(C.UTF-8 zh_CN.UTF-8)
 
 for wanted in "${locales[@]}"; do

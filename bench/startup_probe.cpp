@@ -268,24 +268,27 @@ template <class T> double median(std::vector<T> values) {
                                   : (double(values[middle - 1]) + double(values[middle])) / 2;
 }
 
-// The ratio of the medians, and how far the ratio of each third of the pairs (every third pair,
-// so that each third spans the whole run) lies from it at most.
+// The median of the ratios of the pairs (a tool's run against the bare run right after it, so
+// that both met the same load), and how far the median of each third of the pairs (every third
+// pair, so that each third spans the whole run) lies from it at most.
 struct Ratio {
     double value;
     double spread;
 };
 
 template <class T> Ratio ratioOf(const std::vector<T>& tool, const std::vector<T>& bare) {
-    Ratio ratio{median(tool) / median(bare), 0.0};
+    std::vector<double> pairs;
+    for (std::size_t pair = 0; pair < tool.size(); ++pair) {
+        pairs.push_back(double(tool[pair]) / double(bare[pair]));
+    }
+    Ratio ratio{median(pairs), 0.0};
     for (std::size_t third = 0; third < 3; ++third) {
-        std::vector<T> toolThird, bareThird;
-        for (std::size_t pair = third; pair < tool.size(); pair += 3) {
-            toolThird.push_back(tool[pair]);
-            bareThird.push_back(bare[pair]);
+        std::vector<double> kept;
+        for (std::size_t pair = third; pair < pairs.size(); pair += 3) {
+            kept.push_back(pairs[pair]);
         }
-        if (!toolThird.empty()) {
-            ratio.spread = std::max(ratio.spread,
-                                    std::abs(median(toolThird) / median(bareThird) - ratio.value));
+        if (!kept.empty()) {
+            ratio.spread = std::max(ratio.spread, std::abs(median(kept) - ratio.value));
         }
     }
     return ratio;
