@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Starts two programs in turn on the current display, each many times, alternating; for each
-// run it takes the time from exec to the window's first showing and the child's peak resident
-// memory from wait4().
+// run it takes the time from exec to the window's first showing, the CPU time the child had
+// spent by then, and the child's peak resident memory from wait4().
 //
 //   startup_probe x11 LABEL RUNS TOOL BARE
 //     on the X display of $DISPLAY: the first map of a top-level window of the child (its
@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -39,9 +40,38 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double milliseconds;
+    double milliseconds;    // wall time from exec to the first frame
+    double cpuMilliseconds; // CPU time the child spent by then, all its threads
     long peakKibibytes;
 };
+
+// The CPU time a process has spent so far, in milliseconds, from the scheduler's nanosecond
+// count of each of its threads (/proc/PID/task/TID/schedstat); negative if it cannot be read.
+double cpuMillisecondsOf(pid_t process) {
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* directory = opendir(tasks.c_str());
+    if (directory == nullptr) {
+        return -1.0;
+    }
+    double nanoseconds = 0;
+    bool any = false;
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::FILE* stat = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        unsigned long long onCpu = 0;
+        if (stat != nullptr && std::fscanf(stat, "%llu", &onCpu) == 1) {
+            nanoseconds += double(onCpu);
+            any = true;
+        }
+        if (stat != nullptr) {
+            std::fclose(stat);
+        }
+    }
+    closedir(directory);
+    return any ? nanoseconds / 1e6 : -1.0;
+}
 
 // How one platform tells that a child's window is showing, and how it is closed.
 class FirstFrameWatch {
@@ -237,6 +267,7 @@ Sample runOnce(FirstFrameWatch& watch, const char* program) {
         _exit(127);
     }
     const std::optional<double> shown = watch.wait(child, start, start + std::chrono::seconds(20));
+    const double cpu = shown ? cpuMillisecondsOf(child) : -1.0;
     // Let the first paint happen, as a user would see it, before the window is closed.
     usleep(300'000);
     if (shown) {
@@ -258,7 +289,11 @@ Sample runOnce(FirstFrameWatch& watch, const char* program) {
         std::fprintf(stderr, "startup_probe: %s showed no window\n", program);
         std::exit(3);
     }
-    return {*shown, usage.ru_maxrss};
+    if (cpu <= 0) {
+        std::fprintf(stderr, "startup_probe: no CPU time of %s could be read\n", program);
+        std::exit(3);
+    }
+    return {*shown, cpu, usage.ru_maxrss};
 }
 
 template <class T> double median(std::vector<T> values) {
@@ -313,25 +348,35 @@ int main(int argc, char* argv[]) {
     } else {
         watch = std::make_unique<X11MapWatch>();
     }
-    std::vector<double> toolTimes, bareTimes;
+    std::vector<double> toolTimes, bareTimes, toolCpu, bareCpu;
     std::vector<long> toolPeaks, barePeaks;
     runOnce(*watch, toolProgram); // warm the file cache for both before anything counts
     runOnce(*watch, bareProgram);
     for (int run = 0; run < runs; ++run) {
         const Sample tool = runOnce(*watch, toolProgram);
         const Sample bare = runOnce(*watch, bareProgram);
-        std::printf("%s run %2d  tool %7.1f ms %7ld KiB   bare %7.1f ms %7ld KiB\n", label, run + 1,
-                    tool.milliseconds, tool.peakKibibytes, bare.milliseconds, bare.peakKibibytes);
+        std::printf("%s run %2d  tool %6.1f ms (CPU %5.1f) %6ld KiB   bare %6.1f ms (CPU %5.1f) "
+                    "%6ld KiB\n",
+                    label, run + 1, tool.milliseconds, tool.cpuMilliseconds, tool.peakKibibytes,
+                    bare.milliseconds, bare.cpuMilliseconds, bare.peakKibibytes);
+        toolCpu.push_back(tool.cpuMilliseconds);
+        bareCpu.push_back(bare.cpuMilliseconds);
         toolTimes.push_back(tool.milliseconds);
         bareTimes.push_back(bare.milliseconds);
         toolPeaks.push_back(tool.peakKibibytes);
         barePeaks.push_back(bare.peakKibibytes);
     }
-    std::printf("%s median  tool %7.1f ms %7.0f KiB   bare %7.1f ms %7.0f KiB\n", label,
-                median(toolTimes), median(toolPeaks), median(bareTimes), median(barePeaks));
-    const Ratio time = ratioOf(toolTimes, bareTimes);
+    std::printf("%s median  tool %6.1f ms (CPU %5.1f) %6.0f KiB   bare %6.1f ms (CPU %5.1f) "
+                "%6.0f KiB\n",
+                label, median(toolTimes), median(toolCpu), median(toolPeaks), median(bareTimes),
+                median(bareCpu), median(barePeaks));
+    // The goal's time is the CPU time to the first frame: the machine is shared, and wall time
+    // also counts whatever else held the cores meanwhile. Wall time is printed beside it.
+    const Ratio time = ratioOf(toolCpu, bareCpu);
+    const Ratio wall = ratioOf(toolTimes, bareTimes);
     const Ratio memory = ratioOf(toolPeaks, barePeaks);
-    std::printf("ratio startup %s %.2f ±%.2f\n", label, time.value, time.spread);
+    std::printf("ratio startup %s %.2f ±%.2f (wall time %.2f ±%.2f)\n", label, time.value,
+                time.spread, wall.value, wall.spread);
     std::printf("ratio startup-peak-memory %s %.2f ±%.2f\n", label, memory.value, memory.spread);
     return 0;
 }
