@@ -151,7 +151,11 @@ private slots:
     void theGridHoldsAtEveryDesktopSize() {
         QFETCH(int, desktopPixels);
         const QFont font = ui::pictureFontFor(desktopPixels);
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("WenQuanYi Zen Hei Mono"));
+        // The face's name in the desktop's language: CTest runs this under LANG=zh_CN.UTF-8 too.
+        const QStringList pictureFace{QStringLiteral("WenQuanYi Zen Hei Mono"),
+                                      QStringLiteral("文泉驿等宽正黑")};
+        QVERIFY2(pictureFace.contains(QFontInfo(font).family()),
+                 qPrintable(QFontInfo(font).family()));
         const QFontMetricsF metrics(font);
         const qreal column = metrics.horizontalAdvance(QLatin1Char(' '));
         QCOMPARE(column, std::floor(column));
@@ -245,8 +249,10 @@ private slots:
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
+        // Both names as the font asked for them, in any locale (QFontInfo's is the desktop's).
+        const QString pictureFace = QRawFont::fromFont(font).familyName();
         for (const QGlyphRun& run : layout.glyphRuns()) {
-            QCOMPARE(run.rawFont().familyName(), QFontInfo(font).family());
+            QCOMPARE(run.rawFont().familyName(), pictureFace);
         }
         const QFontMetricsF metrics(font);
         for (const QChar character : fullWidth) {

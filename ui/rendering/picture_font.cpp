@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,13 @@ namespace {
 // full-width forms at a whole em. Its file also holds the face Debian's font configuration falls
 // back to for Chinese, which the form's own texts already open.
 const QString kPictureFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+
+// Whether the face Qt loaded for the font is the one its family names. QFontInfo gives a face's
+// name in the desktop's language (文泉驿等宽正黑 in a Chinese locale); the raw font keeps the
+// name that was asked for when that name found the face, and a stand-in's name otherwise.
+bool isFaceNamed(const QFont& font, const QString& family) {
+    return QRawFont::fromFont(font).familyName() == family;
+}
 
 // A text picture line is 50 cells of two columns. At the start size the box is a little over
 // 600 pixels wide inside; a line should fit there rather than wrap.
@@ -84,7 +92,7 @@ QFont pictureFontFor(int desktopPixels) {
     const int largest = 2 * kPictureWidthBudget / kPictureColumns;
     const int wanted = std::clamp(desktopPixels, kSmallestPictureFontPixels, largest);
     font.setPixelSize(wanted);
-    if (QFontInfo(font).family() != kPictureFamily) {
+    if (!isFaceNamed(font, kPictureFamily)) {
         return fixedPitchFallback(); // not installed: something else stood in for it
     }
     // The true grid nearest the desktop's size that lets 100 columns fit, the smaller on a tie.
