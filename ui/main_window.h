@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/accessibility/accessible_interfaces.h"
-#include "ui/adapters/bindings.h"
+#include "ui/bindings.h"
 #include "ui/form/event.h"
 #include "ui/platform/frame_extents_watch.h"
 #include "ui/platform/start_geometry.h"

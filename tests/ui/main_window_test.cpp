@@ -5,7 +5,7 @@
 #include "core/conversion.h"
 #include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
-#include "ui/adapters/bindings.h"
+#include "ui/bindings.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/form/form.h"
 #include "ui/main_window.h"

@@ -179,8 +179,4 @@ std::span<const std::string_view> focusOrder() {
     return kFocusOrder;
 }
 
-std::string_view samplePicture() {
-    return kSamplePicture;
-}
-
 } // namespace kelmora::ui

@@ -59,7 +59,4 @@ inline constexpr std::string_view kConvertButtonName = "按钮开始转换";
 // Tab walks these in order and wraps; Shift+Tab walks them backwards.
 [[nodiscard]] std::span<const std::string_view> focusOrder();
 
-// The text picture the output box shows before the first conversion: 32 lines of 50 cells.
-[[nodiscard]] std::string_view samplePicture();
-
 } // namespace kelmora::ui

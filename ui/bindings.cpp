@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/adapters/bindings.h"
+#include "ui/bindings.h"
 
 #include "core/geometry.h"
 #include "ui/platform/native_frame_extents.h"
@@ -14,7 +14,9 @@ namespace kelmora::ui {
 
 const Text& BoxUnitSource::read() {
     const QString current = box_.text();
-    if (current.isEmpty() || !current.isSharedWith(lastRead_)) {
+    // The same buffer is the same text: the box cannot change a string that is shared with
+    // lastRead_ without detaching it.
+    if (current.isEmpty() || current.constData() != lastRead_.constData()) {
         lastReadUtf8_ = box_.readText();
         lastRead_ = current;
     }
