@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <QTest>
 #include <memory>
 
@@ -345,7 +346,8 @@ private slots:
 
     void theFaceIsNamedHintedAndOfFixedPixelSize() {
         const QFont font = ui::previewFont();
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei"));
+        // The face's own name: QFontInfo names it in the desktop's language.
+        QCOMPARE(QRawFont::fromFont(font).familyName(), QStringLiteral("WenQuanYi Micro Hei"));
         QCOMPARE(font.pixelSize(), 13);
         QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
         QVERIFY(font.styleStrategy() & QFont::NoAntialias);

@@ -28,13 +28,6 @@ namespace {
 // back to for Chinese, which the form's own texts already open.
 const QString kPictureFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
 
-// Whether the face Qt loaded for the font is the one its family names. QFontInfo gives a face's
-// name in the desktop's language (文泉驿等宽正黑 in a Chinese locale); the raw font keeps the
-// name that was asked for when that name found the face, and a stand-in's name otherwise.
-bool isFaceNamed(const QFont& font, const QString& family) {
-    return QRawFont::fromFont(font).familyName() == family;
-}
-
 // A text picture line is 50 cells of two columns. At the start size the box is a little over
 // 600 pixels wide inside; a line should fit there rather than wrap.
 constexpr int kPictureColumns = 2 * kScanColumns;
@@ -108,6 +101,13 @@ QFont pictureFontFor(int desktopPixels) {
         }
     }
     return fixedPitchFallback();
+}
+
+// QFontInfo gives a face's name in the desktop's language (文泉驿等宽正黑 in a Chinese locale);
+// the raw font keeps the name that was asked for when that name found the face, and a
+// stand-in's name otherwise.
+bool isFaceNamed(const QFont& font, const QString& family) {
+    return QRawFont::fromFont(font).familyName() == family;
 }
 
 QFont pictureFont() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 namespace kelmora::ui {
 
@@ -16,5 +17,8 @@ namespace kelmora::ui {
 [[nodiscard]] QFont pictureFont();
 // The same for a desktop fixed-pitch font of the given pixel size.
 [[nodiscard]] QFont pictureFontFor(int desktopPixels);
+
+// Whether the face Qt loaded for the font is the one the family names, in any locale.
+[[nodiscard]] bool isFaceNamed(const QFont& font, const QString& family);
 
 } // namespace kelmora::ui

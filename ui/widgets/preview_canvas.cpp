@@ -6,6 +6,7 @@
 
 #include "core/conversion.h"
 #include "ui/adapters/qt_text.h"
+#include "ui/rendering/picture_font.h"
 #include "ui/rendering/text_direction.h"
 
 #include <QAccessible>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cstdio>
 #include <qdrawutil.h>
 
 namespace kelmora::ui {
@@ -82,12 +82,11 @@ QFont previewFont() {
     font.setPixelSize(kPreviewPixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
-    if (QFontInfo(font).family() != kPreviewFamily) {
+    if (!isFaceNamed(font, kPreviewFamily)) {
         // A user's fontconfig aliases, or the face missing: the picture will differ from others.
         // The window has one canvas, so this is said once.
-        std::fputs("kelmora: the preview face \"WenQuanYi Micro Hei\" is not available; "
-                   "the preview uses a fallback face\n",
-                   stderr);
+        qWarning("kelmora: the preview face \"WenQuanYi Micro Hei\" is not available; "
+                 "the preview uses a fallback face");
         font.setFamilies(QStringList{kFallbackFamily});
     }
     return font;
