@@ -220,11 +220,9 @@ void MultiLineBox::paintFocusFrame() {
         return;
     }
     QPainter painter(this);
-    const QColor ring = palette().color(QPalette::Active, QPalette::Highlight);
-    const QRect outer = rect();
+    painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
     for (int inset = 0; inset < frameWidth(); ++inset) {
-        painter.setPen(ring);
-        painter.drawRect(outer.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
     }
 }
 

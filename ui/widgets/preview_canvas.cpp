@@ -10,7 +10,6 @@
 #include "ui/rendering/text_direction.h"
 
 #include <QAccessible>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -113,15 +112,19 @@ const QFont& PreviewCanvas::canvasFont() const {
 
 void PreviewCanvas::clear() {
     shown_.fill(toQColor(background_));
-    setShownText(QString());
+    setDrawnText(QString());
     update();
 }
 
-void PreviewCanvas::setShownText(const QString& text) {
-    if (text == shownText_) {
+QString PreviewCanvas::shownText() const {
+    return QFontMetrics(canvasFont()).elidedText(drawnText_, Qt::ElideRight, shown_.width() - 1);
+}
+
+void PreviewCanvas::setDrawnText(const QString& text) {
+    if (text == drawnText_) {
         return;
     }
-    shownText_ = text;
+    drawnText_ = text;
     // A screen reader reads the description again, which says what is shown.
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
@@ -143,8 +146,7 @@ void PreviewCanvas::drawTextAt(std::int32_t x, std::int32_t y, std::string_view 
     }
     // Only a reordered line comes whole; its first characters are enough to say what shows.
     constexpr qsizetype kLongestTold = 256;
-    setShownText(shownText_ + metrics.elidedText(visible.left(kLongestTold), Qt::ElideRight,
-                                                 shown_.width() - x));
+    setDrawnText(drawnText_ + visible.left(kLongestTold));
     update(drawingArea());
 }
 

@@ -40,19 +40,21 @@ public:
     [[nodiscard]] const QFont& canvasFont() const;
     // What the canvas shows, as text: what was drawn since it was last cleared, as far as it
     // fits the drawing area; empty while it is blank.
-    [[nodiscard]] const QString& shownText() const { return shownText_; }
+    [[nodiscard]] QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setShownText(const QString& text);
+    void setDrawnText(const QString& text);
 
     Colour background_;
     Colour textColour_;
     mutable std::optional<QFont> font_;
     QImage shown_;
-    QString shownText_;
+    // The beginning of what was drawn since the last clear; cut to the drawing area only when
+    // asked, so that typing pays for no measuring that nothing reads.
+    QString drawnText_;
 };
 
 // The preview's own face at a fixed pixel size, hinted and unsmoothed: the picture depends on the
