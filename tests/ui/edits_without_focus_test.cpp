@@ -36,9 +36,10 @@ const QString kHint = ui::toQString(kHintText);
 enum class AccessibleEdit { SetValue, Replace, Insert, Delete };
 enum class Leave { ByTab, ByOtherWindow };
 
-// The picture the canvas gives now, with the given text in every ink cell.
-std::string pictureWith(const ui::MainWindow& window, const QString& inkCell) {
-    return kelmora::testing::expectedPicture(window.canvas(), inkCell.toStdString());
+// The output box's picture read back with the given ink cell, to compare with the canvas's ink.
+QString pictureInk(const ui::MainWindow& window, const QString& inkCell) {
+    return kelmora::testing::pictureInk(kelmora::testing::textOf(window.outputBox().readText()),
+                                        inkCell.toStdString());
 }
 
 // A unit typed into the box and left there, or none: the box then shows the hint.
@@ -147,8 +148,8 @@ private slots:
         const QString breach = hintTableBreach(unit);
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
         window->pictureActions().convert();
-        QCOMPARE(textOf(window->outputBox().readText()),
-                 pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
+        QCOMPARE(pictureInk(*window, text == kHint ? QStringLiteral("* ") : text),
+                 kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A screen reader edits a box through its accessible text without giving it the focus; the
@@ -232,8 +233,8 @@ private slots:
             accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
             text);
         window->pictureActions().convert();
-        QCOMPARE(textOf(window->outputBox().readText()),
-                 pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
+        QCOMPARE(pictureInk(*window, text == kHint ? QStringLiteral("* ") : text),
+                 kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A screen reader's edit of the input box reaches the preview as typing does.
@@ -279,7 +280,7 @@ private slots:
         QTRY_VERIFY(!textOf(window->outputBox().readText()).empty());
         QVERIFY(window->convertButton().hasFocus());
         QCOMPARE(textColourOf(box), Colour(colour));
-        QCOMPARE(textOf(window->outputBox().readText()), pictureWith(*window, inkCell));
+        QCOMPARE(pictureInk(*window, inkCell), kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A drop is taken wherever it ends in the text band, whichever way the drag came in; the

@@ -22,13 +22,10 @@
 #include <memory>
 #include <string>
 
-using kelmora::kBlankCell;
 using kelmora::kDefaultUnit;
 using kelmora::kHintText;
-using kelmora::kLineBreak;
 using kelmora::kScanColumns;
 using kelmora::kScanRows;
-using kelmora::kWhite;
 using kelmora::Text;
 using kelmora::ui::MainWindow;
 using kelmora::ui::PreviewCanvas;
@@ -50,39 +47,9 @@ QString repeatedTo(const QString& pattern, qsizetype length) {
 
 using kelmora::testing::typeText;
 
-// What the conversion must write for the canvas as it is now and the given unit.
-std::string expectedPicture(const PreviewCanvas& canvas, const std::string& unit) {
-    return kelmora::testing::expectedPicture(
-        canvas, kelmora::textEqual(unit, kHintText) ? std::string(kDefaultUnit) : unit);
-}
-
+using kelmora::testing::canvasInk;
+using kelmora::testing::pictureInk;
 using kelmora::testing::scanAreaInk;
-
-QString escaped(std::string_view bytes) {
-    QString shown;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        shown += value >= 0x20 && value < 0x7f
-                     ? QString(QLatin1Char(byte))
-                     : QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
-// Where two pictures part, with a few bytes of each from there, or an empty string.
-QString pictureDifference(const std::string& actual, const std::string& expected) {
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
-        ++at;
-    }
-    if (at == actual.size() && at == expected.size()) {
-        return {};
-    }
-    return QStringLiteral("from byte %1 the box holds \"%2\" where \"%3\" was appended")
-        .arg(at)
-        .arg(escaped(std::string_view(actual).substr(at, 12)))
-        .arg(escaped(std::string_view(expected).substr(at, 12)));
-}
 
 // The first pixel at which two canvases differ, or an empty string when they are the same.
 QString firstDifference(const PreviewCanvas& shown, const PreviewCanvas& expected) {
@@ -182,7 +149,7 @@ void HostileInputTest::longUnitFillsEveryInkCell() {
     QVERIFY(ink > 0);
     QCOMPARE(picture->size(), 2 * (750 - static_cast<std::size_t>(ink)) +
                                   unit.size() * static_cast<std::size_t>(ink) + 15 * 2);
-    QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+    QCOMPARE(pictureInk(*picture, unit), canvasInk(window_->canvas()));
 }
 
 // A picture the output box cannot hold is not attempted: the box says so in one line, and the
@@ -208,7 +175,7 @@ void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole() {
     const Text picture = window_->outputBox().readText();
     QVERIFY(picture.has_value());
     if (fits) {
-        QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+        QCOMPARE(pictureInk(*picture, unit), canvasInk(window_->canvas()));
     } else {
         const std::string notice = kelmora::ui::BoxPictureSink::pictureTooLargeNotice();
         QCOMPARE(*picture, notice);
@@ -265,14 +232,12 @@ void HostileInputTest::unusualUnitsAreAppendedUnchanged() {
     convertWith(QStringLiteral("Hi"), unitBytes);
     QVERIFY(scanAreaInk(window_->canvas()) > 0);
 
-    const std::string expected = expectedPicture(window_->canvas(), unitBytes);
     const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());
     QFETCH(QString, knownLoss);
     if (!knownLoss.isEmpty()) {
         QEXPECT_FAIL("", qPrintable(knownLoss), Continue);
     }
-    const QString difference = pictureDifference(picture, expected);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(pictureInk(picture, unitBytes), canvasInk(window_->canvas()));
 }
 
 void HostileInputTest::rightToLeftInputLeavesInk_data() {
@@ -295,7 +260,7 @@ void HostileInputTest::rightToLeftInputLeavesInk() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(scanAreaInk(window_->canvas()) > 0);
     const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());
-    QVERIFY(picture == expectedPicture(window_->canvas(), std::string(kHintText)));
+    QCOMPARE(pictureInk(picture, kDefaultUnit), canvasInk(window_->canvas()));
     QVERIFY(picture.find(kDefaultUnit) != std::string::npos);
 }
 
