@@ -9,7 +9,6 @@
 #include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/bindings.h"
-#include "ui/form/form.h"
 #include "ui/main_window.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
@@ -28,7 +27,6 @@ using kelmora::kScanColumns;
 using kelmora::kScanRows;
 using kelmora::Text;
 using kelmora::ui::MainWindow;
-using kelmora::ui::PreviewCanvas;
 
 namespace {
 
@@ -47,25 +45,10 @@ QString repeatedTo(const QString& pattern, qsizetype length) {
 
 using kelmora::testing::typeText;
 
+using kelmora::testing::canvasImage;
 using kelmora::testing::canvasInk;
 using kelmora::testing::pictureInk;
 using kelmora::testing::scanAreaInk;
-
-// The first pixel at which two canvases differ, or an empty string when they are the same.
-QString firstDifference(const PreviewCanvas& shown, const PreviewCanvas& expected) {
-    const QSize size = expected.drawingAreaSize();
-    if (shown.drawingAreaSize() != size) {
-        return QStringLiteral("the drawing areas differ in size");
-    }
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (shown.readPixel(x, y) != expected.readPixel(x, y)) {
-                return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
-            }
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -131,11 +114,10 @@ void HostileInputTest::longPasteShowsItsBeginning() {
     // Nothing of the paste is dropped, and the preview shows exactly its beginning.
     QCOMPARE(window_->inputBox().text().size(), pasted.size());
     QVERIFY(window_->inputBox().text() == pasted);
-    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
-    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
-    expected.drawTextAt(1, 1, utf8(pasted.left(400)));
-    QVERIFY(scanAreaInk(expected) > 0);
-    const QString difference = firstDifference(window_->canvas(), expected);
+    QVERIFY(scanAreaInk(window_->canvas()) > 0);
+    const QString difference = kelmora::testing::firstDifference(
+        canvasImage(window_->canvas()),
+        kelmora::testing::plainPreview(pasted.left(400), window_->canvas().drawingAreaSize()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -253,10 +235,9 @@ void HostileInputTest::rightToLeftInputLeavesInk() {
     convertWith(input, std::string(kHintText));
 
     // The preview is the whole text drawn at (1, 1), and the picture is its scan with "* ".
-    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
-    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
-    expected.drawTextAt(1, 1, utf8(input));
-    const QString difference = firstDifference(window_->canvas(), expected);
+    const QString difference = kelmora::testing::firstDifference(
+        canvasImage(window_->canvas()),
+        kelmora::testing::plainPreview(input, window_->canvas().drawingAreaSize()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(scanAreaInk(window_->canvas()) > 0);
     const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());

@@ -12,6 +12,10 @@
 #include "core/conversion.h"
 #include "ui/widgets/preview_canvas.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -33,6 +37,51 @@ inline int inkPixels(const ui::PreviewCanvas& canvas, int columns, int rows, int
 
 inline int scanAreaInk(const ui::PreviewCanvas& canvas) {
     return inkPixels(canvas, kScanColumns, kScanRows, 1, 1);
+}
+
+// The canvas's drawing area as its pixel reads answer them.
+inline QImage canvasImage(const ui::PreviewCanvas& canvas) {
+    const QSize size = canvas.drawingAreaSize();
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const Colour c = canvas.readPixel(x, y);
+            image.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        }
+    }
+    return image;
+}
+
+// What the preview of a text must look like, drawn by a plain painter on white: the face the
+// tool ships with at 13 pixels, hinted and without smoothing, the text's cell at (1, 1).
+inline QImage plainPreview(const QString& text, QSize area) {
+    QFont face;
+    face.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+    face.setPixelSize(13);
+    face.setStyleStrategy(QFont::NoAntialias);
+    face.setHintingPreference(QFont::PreferFullHinting);
+    QImage image(area, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(face);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(1, 1 + QFontMetrics(face).ascent()), text);
+    return image;
+}
+
+// The first pixel at which two images differ, or an empty string when they are the same.
+inline QString firstDifference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) {
+        return QStringLiteral("the images differ in size");
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (shown.pixel(x, y) != expected.pixel(x, y)) {
+                return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
+            }
+        }
+    }
+    return {};
 }
 
 // The picture of a canvas without ink: 15 rows of 100 spaces, each ended by CR LF.
