@@ -10,8 +10,9 @@ import contextlib
 import time
 import unittest
 
-from kelmora_e2e import (INPUT_BOX, OUTPUT_BOX_TOP, SCAN_COLUMNS, UNIT_BOX, Rect, Session,
-                         wait_for)
+from screen import INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, Rect
+from tool_driver import SCAN_COLUMNS, Session
+from waiting import wait_for
 
 # Inside the output box, on its first line of text.
 FIRST_LINE_Y = OUTPUT_BOX_TOP + 10

@@ -10,7 +10,9 @@ end up 640 x 480 with its frame, centred, in every launch, and the output box la
 import time
 import unittest
 
-from kelmora_e2e import OUTER_SIZE, Desktop, Kelmora, wait_for, wait_output_box_fits
+from desktop_session import Desktop
+from tool_driver import OUTER_SIZE, Kelmora, wait_output_box_fits
+from waiting import wait_for
 
 SCREEN = (1280, 1024)
 
