@@ -14,8 +14,9 @@ DEADLINE = 15.0
 POLL = 0.05
 
 
-def wait_for(condition, what, deadline=DEADLINE):
-    """Polls condition() until it returns something truthy; fails naming what was awaited."""
+def wait_for(condition, what, deadline=DEADLINE, describe=None):
+    """Polls condition() until it returns something truthy; fails naming what was awaited, and
+    with describe what was found instead."""
     end = time.monotonic() + deadline
     last = None
     while True:
@@ -23,7 +24,20 @@ def wait_for(condition, what, deadline=DEADLINE):
         if last:
             return last
         if time.monotonic() > end:
-            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}")
+            found = f"; {describe()}" if describe else ""
+            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}{found}")
+        time.sleep(POLL)
+
+
+def holds_for(condition, what, duration, describe=None):
+    """Polls condition() for the whole duration; fails at the first poll that finds it false."""
+    end = time.monotonic() + duration
+    while True:
+        if not condition():
+            found = f": {describe()}" if describe else ""
+            raise AssertionError(f"{what} stopped holding within {duration} s{found}")
+        if time.monotonic() > end:
+            return
         time.sleep(POLL)
 
 
