@@ -14,12 +14,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
 using namespace kelmora;
+using kelmora::testing::dragTextInto;
 using kelmora::testing::hintTableBreach;
+using kelmora::testing::hintText;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textColourOf;
 using kelmora::testing::textOf;
@@ -30,8 +31,6 @@ using kelmora::testing::textOf;
 // the unit box ends in one of the states of its hint rules.
 
 namespace {
-
-const QString kHint = ui::toQString(kHintText);
 
 enum class AccessibleEdit { SetValue, Replace, Insert, Delete };
 enum class Leave { ByTab, ByOtherWindow };
@@ -56,36 +55,6 @@ void giveInk(ui::MainWindow& window) {
     window.inputBox().setFocus(Qt::TabFocusReason);
     kelmora::testing::typeText(window.inputBox(), QStringLiteral("Hi"));
     QVERIFY(kelmora::testing::scanAreaInk(window.canvas()) > 0);
-}
-
-// Qt's drag manager: the widget under the pointer is entered once, then moved over; a widget
-// that turns the enter away gets no moves and no drop. Returns whether the drop was taken.
-bool dragInto(QWidget& box, QPoint enterAt, QPoint dropAt, const QString& text) {
-    QMimeData mime;
-    mime.setText(text);
-    QDragEnterEvent enter(enterAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    Qt::DropAction action = enter.dropAction();
-    bool accepted = true;
-    for (const QPoint& at : {enterAt, dropAt}) {
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        move.setDropAction(action);
-        QCoreApplication::sendEvent(&box, &move);
-        accepted = move.isAccepted();
-        action = move.dropAction();
-    }
-    if (!accepted) {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(&box, &leave);
-        return false;
-    }
-    QDropEvent drop(dropAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(action);
-    QCoreApplication::sendEvent(&box, &drop);
-    return drop.isAccepted();
 }
 
 } // namespace
@@ -113,7 +82,7 @@ private slots:
         QTest::newRow("held unit, another window taken") << "ab" << Leave::ByOtherWindow << "人"
                                                          << "ab人" << uint(kBlack);
         QTest::newRow("composition dropped, nothing committed")
-            << QString() << Leave::ByTab << "" << kHint << uint(kHintColour);
+            << QString() << Leave::ByTab << "" << hintText() << uint(kHintColour);
     }
     void lateCommitLandsAsTheUsersText() {
         QFETCH(QString, before);
@@ -148,7 +117,7 @@ private slots:
         const QString breach = hintTableBreach(unit);
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
         window->pictureActions().convert();
-        QCOMPARE(pictureInk(*window, text == kHint ? QStringLiteral("* ") : text),
+        QCOMPARE(pictureInk(*window, text == hintText() ? QStringLiteral("* ") : text),
                  kelmora::testing::canvasInk(window->canvas()));
     }
 
@@ -177,15 +146,15 @@ private slots:
             << QString() << AccessibleEdit::Insert << 6 << 6 << "X"
             << "X" << black;
         QTest::newRow("hint: deleted")
-            << QString() << AccessibleEdit::Delete << 0 << 6 << QString() << kHint << grey;
+            << QString() << AccessibleEdit::Delete << 0 << 6 << QString() << hintText() << grey;
         QTest::newRow("hint: value set empty")
-            << QString() << AccessibleEdit::SetValue << 0 << 0 << QString() << kHint << grey;
+            << QString() << AccessibleEdit::SetValue << 0 << 0 << QString() << hintText() << grey;
         QTest::newRow("unit: inserted inside") << "ab" << AccessibleEdit::Insert << 1 << 1 << "X"
                                                << "aXb" << black;
         QTest::newRow("unit: deleted")
-            << "ab" << AccessibleEdit::Delete << 0 << 2 << QString() << kHint << grey;
+            << "ab" << AccessibleEdit::Delete << 0 << 2 << QString() << hintText() << grey;
         QTest::newRow("unit: replaced by nothing")
-            << "ab" << AccessibleEdit::Replace << 0 << 2 << QString() << kHint << grey;
+            << "ab" << AccessibleEdit::Replace << 0 << 2 << QString() << hintText() << grey;
         QTest::newRow("unit: value set") << "ab" << AccessibleEdit::SetValue << 0 << 0 << "中"
                                          << "中" << black;
     }
@@ -233,7 +202,7 @@ private slots:
             accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
             text);
         window->pictureActions().convert();
-        QCOMPARE(pictureInk(*window, text == kHint ? QStringLiteral("* ") : text),
+        QCOMPARE(pictureInk(*window, text == hintText() ? QStringLiteral("* ") : text),
                  kelmora::testing::canvasInk(window->canvas()));
     }
 
@@ -323,7 +292,7 @@ private slots:
             return band.center();
         };
 
-        QCOMPARE(dragInto(target, pointIn(enterFrom), pointIn(dropIn), QStringLiteral("DROP")),
+        QCOMPARE(dragTextInto(target, pointIn(enterFrom), pointIn(dropIn), QStringLiteral("DROP")),
                  taken);
 
         QCOMPARE(target.text(), taken ? QStringLiteral("DROP") : before);
