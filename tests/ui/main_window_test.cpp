@@ -534,8 +534,9 @@ private slots:
         const std::string before = textOf(window->outputBox().readText());
         QVERIFY(before.find("* ") != std::string::npos);
 
+        const kelmora::testing::PlatformStateNotices notices(*window);
         window->showMinimized();
-        QTest::qWait(20);
+        QTRY_VERIFY(notices.last() && notices.last()->testFlag(Qt::WindowMinimized));
         window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->canvas().repaint();

@@ -269,8 +269,9 @@ private slots:
         const QImage drawn = canvasImage(*f.canvas);
 
         f.canvas->repaint();
+        const kelmora::testing::PlatformStateNotices notices(f.window);
         f.window.showMinimized();
-        QTest::qWait(10);
+        QTRY_VERIFY(notices.last() && notices.last()->testFlag(Qt::WindowMinimized));
         QCOMPARE(canvasImage(*f.canvas), drawn);
         f.window.hide();
         QCOMPARE(canvasImage(*f.canvas), drawn);

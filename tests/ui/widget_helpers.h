@@ -19,7 +19,9 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QTest>
+#include <QWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelmora::testing {
@@ -131,6 +133,34 @@ inline bool dragTextInto(QWidget& target, QPoint enterAt, QPoint dropAt, const Q
     QCoreApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
 }
+
+// The window's notices from the platform: a state asked for (a minimise, a restore) has reached
+// the desktop once the platform's notice of it has come in.
+class PlatformStateNotices final : public QObject {
+public:
+    explicit PlatformStateNotices(QWidget& window) : window_(*window.windowHandle()) {
+        window_.installEventFilter(this);
+    }
+    ~PlatformStateNotices() override { window_.removeEventFilter(this); }
+    PlatformStateNotices(const PlatformStateNotices&) = delete;
+    PlatformStateNotices& operator=(const PlatformStateNotices&) = delete;
+
+    // The state the platform last reported, or none before its first notice.
+    [[nodiscard]] std::optional<Qt::WindowStates> last() const { return last_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous()) {
+            last_ = window_.windowStates();
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    std::optional<Qt::WindowStates> last_;
+};
 
 // The tool's window as the program starts it: shown, active, the input box focused.
 inline std::unique_ptr<ui::MainWindow> startedWindow() {
