@@ -6,9 +6,12 @@
 #include "tests/core/case_name.h"
 #include "tests/core/recording_fakes.h"
 
+#include <algorithm>
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string_view>
 
 namespace kelmora {
 namespace {
@@ -39,6 +42,42 @@ void drawShape(GridPixelSource& canvas) {
     canvas.set(5, 0, kInk);
     canvas.set(51, 5, kInk);
     canvas.set(6, 16, kInk);
+}
+
+// The shape's scan area written out by hand: '#' an ink cell, '.' a blank one.
+constexpr std::array<std::string_view, 15> kShapeCells = {
+    "#................................................#",
+    "..#...............................................",
+    ".......................................#..........",
+    ".......................................#..........",
+    ".......................................#..........",
+    ".......................................#..........",
+    ".........###########...................#..........",
+    ".......................................#..........",
+    ".......................................#..........",
+    "..................................................",
+    "..................................................",
+    "..................................................",
+    "..................................................",
+    "..................................................",
+    ".#...............................................#",
+};
+
+bool isInk(int x, int y) {
+    return kShapeCells.at(static_cast<std::size_t>(y - 1)).at(static_cast<std::size_t>(x - 1)) ==
+           '#';
+}
+
+// The shape's picture: two spaces for '.', the ink cell for '#', CR LF after each row.
+std::string shapePicture(const std::string& inkCell) {
+    std::string picture;
+    for (const std::string_view row : kShapeCells) {
+        for (const char cell : row) {
+            picture += cell == '#' ? inkCell : "  "s;
+        }
+        picture += "\r\n";
+    }
+    return picture;
 }
 
 std::vector<std::string> splitLines(const std::string& picture) {
@@ -78,14 +117,7 @@ TEST_P(ConversionUnitTest, WritesTheInkCellForEveryInkPixelAndTwoSpacesForWhite)
 
     convert(canvas, unit, picture);
 
-    std::string expected;
-    for (int y = 1; y <= 15; ++y) {
-        for (int x = 1; x <= 50; ++x) {
-            expected += canvas.at(x, y) == kWhite ? "  "s : c.inkCell;
-        }
-        expected += "\r\n";
-    }
-    EXPECT_EQ(picture.text(), expected);
+    EXPECT_EQ(picture.text(), shapePicture(c.inkCell));
 
     if (c.inkCell.find("\r\n") != std::string::npos) {
         return; // such a unit breaks lines inside the picture by design
@@ -94,11 +126,9 @@ TEST_P(ConversionUnitTest, WritesTheInkCellForEveryInkPixelAndTwoSpacesForWhite)
     ASSERT_EQ(lines.size(), 15U);
     EXPECT_TRUE(picture.text().ends_with("\r\n"));
     for (int y = 1; y <= 15; ++y) {
-        std::size_t white = 0;
-        for (int x = 1; x <= 50; ++x) {
-            white += canvas.at(x, y) == kWhite ? 1 : 0;
-        }
-        const std::size_t ink = 50 - white;
+        const auto ink = static_cast<std::size_t>(
+            std::ranges::count(kShapeCells.at(static_cast<std::size_t>(y - 1)), '#'));
+        const std::size_t white = 50 - ink;
         EXPECT_EQ(lines.at(static_cast<std::size_t>(y - 1)).size() + 2,
                   2 * white + c.inkCell.size() * ink + 2)
             << "row " << y;
@@ -133,7 +163,7 @@ TEST(Conversion, ReadsAndAppendsInPictureOrder) {
     for (int y = 1; y <= 15; ++y) {
         for (int x = 1; x <= 50; ++x) {
             expected.push_back("pixel " + std::to_string(x) + "," + std::to_string(y));
-            if (canvas.at(x, y) == kWhite) {
+            if (!isInk(x, y)) {
                 expected.push_back("append   ");
             } else {
                 expected.push_back("unit");
@@ -155,8 +185,7 @@ TEST(Conversion, EachCellIsInTheSinkBeforeTheNextPixelIsRead) {
     int readsChecked = 0;
     canvas.onRead = [&](std::int32_t x, std::int32_t y) {
         EXPECT_EQ(picture.text().size(), expectedLength) << "at pixel " << x << "," << y;
-        const bool white = canvas.at(x, y) == kWhite;
-        expectedLength += white ? 2 : std::string("中").size();
+        expectedLength += isInk(x, y) ? std::string("中").size() : 2;
         if (x == 50) {
             expectedLength += 2;
         }

@@ -17,7 +17,8 @@ import time
 import unicodedata
 from pathlib import Path
 
-from kelmora_e2e import DEADLINE, POLL, processes_with_environment, wait_for
+from desktop_session import processes_with_environment
+from waiting import DEADLINE, POLL, wait_for
 
 EDITOR_PAGE = """<!doctype html>
 <html><head><meta charset="utf-8"><title>paste target</title>

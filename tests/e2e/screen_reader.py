@@ -12,7 +12,8 @@ import shutil
 import time
 from pathlib import Path
 
-from kelmora_e2e import DEADLINE, POLL, artifacts_dir, wait_for
+from desktop_session import artifacts_dir
+from waiting import DEADLINE, wait_for
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=\S+)?\s*\{")
 

@@ -11,7 +11,8 @@ import sys
 import unittest
 from pathlib import Path
 
-from kelmora_e2e import DEADLINE, Session
+from tool_driver import Session
+from waiting import DEADLINE
 
 ATSPI_CLIENT = Path(__file__).parent.parent / "wayland" / "atspi_client.py"
 TOLERANCE = 2

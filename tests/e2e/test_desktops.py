@@ -7,7 +7,8 @@ desktop font named through the desktop's theme, and with the user's own font set
 
 import unittest
 
-from kelmora_e2e import DEFAULT_UNIT, Session, count_true, parse_picture
+from screen import count_true
+from tool_driver import DEFAULT_UNIT, Session, parse_picture
 
 TEXTS = ("Hi中国", "abcdefg Kelmora")
 

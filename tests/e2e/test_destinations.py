@@ -10,7 +10,10 @@ import unicodedata
 import unittest
 
 from destinations import Browser, Writer, column_errors, lines_by_position
-from kelmora_e2e import (DEFAULT_UNIT, SCAN_ROWS, UNIT_BOX, Session, artifacts_dir, wait_for)
+from desktop_session import artifacts_dir
+from screen import UNIT_BOX
+from tool_driver import DEFAULT_UNIT, SCAN_ROWS, Session
+from waiting import wait_for
 
 TYPED = "Hi中国"
 # The hint's "* ", a narrow and a wide unit, a right-to-left word, an emoji.

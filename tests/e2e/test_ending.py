@@ -14,8 +14,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from kelmora_e2e import (DEADLINE, FOCUS_ORDER, Session, check_focus_holder, clean_environment,
-                         focus_by_tab, installed_prefix, processes_with_environment, wait_for)
+from desktop_session import clean_environment, installed_prefix, processes_with_environment
+from tool_driver import FOCUS_ORDER, Session, check_focus_holder, focus_by_tab
+from waiting import DEADLINE, wait_for
 
 
 def close_button(desktop, kelmora):

@@ -7,8 +7,10 @@ two-column unit stands where a blank cell would, and lines start at the left edg
 
 import unittest
 
-from kelmora_e2e import (INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, Rect, Session, artifacts_dir,
-                         is_ink, wait_for)
+from desktop_session import artifacts_dir
+from screen import INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, Rect, is_ink
+from tool_driver import Session
+from waiting import wait_for
 
 # Inside the output box's frame, left of any wrap; only the rows the window shows.
 PICTURE_LEFT = 3

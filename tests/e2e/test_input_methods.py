@@ -15,9 +15,10 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from kelmora_e2e import (DEFAULT_UNIT, HINT, OUTPUT_BOX_TOP, UNIT_BOX, Rect, Session,
-                         box_shows_focus, box_text_look, focus_by_tab, is_ink, offsets_matching,
-                         parse_picture, wait_for)
+from screen import (OUTPUT_BOX_TOP, UNIT_BOX, Rect, box_shows_focus, box_text_look, is_ink,
+                    offsets_matching)
+from tool_driver import DEFAULT_UNIT, HINT, Session, focus_by_tab, parse_picture
+from waiting import wait_for
 
 LOCALE = "zh_CN.UTF-8"
 PINYIN = "ren"

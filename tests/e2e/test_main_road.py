@@ -6,8 +6,10 @@
 
 import unittest
 
-from kelmora_e2e import (DEFAULT_UNIT, INPUT_BOX, OUTPUT_BOX_TOP, Rect, Session, artifacts_dir,
-                         count_true, offsets_matching, parse_picture, wait_for)
+from desktop_session import artifacts_dir
+from screen import INPUT_BOX, OUTPUT_BOX_TOP, Rect, count_true, offsets_matching
+from tool_driver import DEFAULT_UNIT, Session, parse_picture
+from waiting import wait_for
 
 
 def enter(kelmora, typed, pasted):

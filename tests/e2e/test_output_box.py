@@ -6,12 +6,11 @@
 a drag out of the picture, a selection held past the box's edge, and the picture taken away
 through the clipboard."""
 
-import contextlib
-import time
 import unittest
 
-from kelmora_e2e import (INPUT_BOX, OUTPUT_BOX_TOP, SCAN_COLUMNS, UNIT_BOX, Rect, Session,
-                         wait_for)
+from screen import INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, Rect
+from tool_driver import SCAN_COLUMNS, Session
+from waiting import wait_for
 
 # Inside the output box, on its first line of text.
 FIRST_LINE_Y = OUTPUT_BOX_TOP + 10
@@ -45,9 +44,10 @@ class OutputBoxTest(unittest.TestCase):
                     kelmora.key(keys)
                 else:
                     kelmora.click(60, FIRST_LINE_Y + 40, button=2)
-                time.sleep(0.5)
+                # The copy is answered only once the paste before it has been handled.
+                copied = kelmora.copy_focused()
                 self.assertIsNone(kelmora.process.poll(), f"the program ended after a {way}")
-                sample_lines(kelmora.copy_focused())
+                sample_lines(copied)
 
     def test_a_drag_out_of_the_picture_leaves_the_window_answering(self):
         # Select a few cells of the first row, press on them and drag straight up into a box's
@@ -58,7 +58,7 @@ class OutputBoxTest(unittest.TestCase):
                 x = 30
                 kelmora.drag((x, FIRST_LINE_Y), (x if target == INPUT_BOX else target.centre[0],
                                                  target.centre[1]), steps=12)
-                time.sleep(0.5)
+                # The keys and clicks that follow wait on what they show, not on the drop.
                 kelmora.click_control(INPUT_BOX)
                 kelmora.key("ctrl+a", "BackSpace")
                 kelmora.type("W")
@@ -89,8 +89,7 @@ class OutputBoxTest(unittest.TestCase):
                             and any(selection_colour(rgb) for row in shots[-1]
                                     for rgb in zip(row[0::3], row[1::3], row[2::3])))
 
-                with contextlib.suppress(AssertionError):
-                    wait_for(settled_with_selection_at_the_end, "the selection to reach the end")
+                wait_for(settled_with_selection_at_the_end, "the selection to reach the end")
             finally:
                 desktop.xdotool("mouseup", 1)
             sentinel = "nothing copied"

@@ -9,8 +9,8 @@ conversion must be heard; the picture's lines must be readable; the copy must be
 
 import unittest
 
-from kelmora_e2e import Session
 from screen_reader import ScreenReader
+from tool_driver import Session
 
 INPUT = ("输入文字", "要画成文字画的文字")
 BUTTON = ("开始转换", "push button")

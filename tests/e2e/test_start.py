@@ -7,8 +7,8 @@
 import re
 import unittest
 
-from kelmora_e2e import (CANVAS, DEFAULT_UNIT, OUTER_SIZE, TITLE, UNIT_BOX, Session,
-                         box_text_look, count_true, parse_picture)
+from screen import CANVAS, UNIT_BOX, box_text_look, count_true
+from tool_driver import DEFAULT_UNIT, OUTER_SIZE, TITLE, Session, parse_picture
 
 # Screens of even, odd and too small sizes, with the outer size and place expected: the centring
 # truncates, and on a screen smaller than the window the window takes the whole screen, title

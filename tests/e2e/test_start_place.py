@@ -7,10 +7,11 @@
 Every window manager frames, places and reports a new window in its own order; the window must
 end up 640 x 480 with its frame, centred, in every launch, and the output box laid out for it."""
 
-import time
 import unittest
 
-from kelmora_e2e import OUTER_SIZE, Desktop, Kelmora, wait_for, wait_output_box_fits
+from desktop_session import Desktop
+from tool_driver import OUTER_SIZE, Kelmora, wait_output_box_fits
+from waiting import holds_for, wait_for
 
 SCREEN = (1280, 1024)
 
@@ -61,17 +62,13 @@ class StartPlaceTest(unittest.TestCase):
                         return near(geometry.outer_size, size, slack) and \
                             near(geometry.outer_origin, origin, slack)
 
-                    try:
-                        wait_for(fitted, "the fitted start geometry", deadline=5)
-                        time.sleep(SETTLE)
-                    except AssertionError:
-                        pass
-                    geometry = kelmora.geometry()
-                    what = f"launch {launch}: {geometry}"
-                    self.assertTrue(near(geometry.outer_size, size, slack),
-                                    f"{what}: outer size {geometry.outer_size}, not {size}")
-                    self.assertTrue(near(geometry.outer_origin, origin, slack),
-                                    f"{what}: frame at {geometry.outer_origin}, not {origin}")
+                    def found():
+                        geometry = kelmora.geometry()
+                        return (f"launch {launch}: outer size {geometry.outer_size} at "
+                                f"{geometry.outer_origin}, not {size} at {origin}: {geometry}")
+
+                    wait_for(fitted, "the fitted start geometry", describe=found)
+                    holds_for(fitted, "the fitted start geometry", SETTLE, describe=found)
                     if layout_readable:
                         # The layout must have run for the size the window has now.
                         wait_output_box_fits(kelmora, size[0])
@@ -100,14 +97,11 @@ class SmallScreenTest(unittest.TestCase):
                             and abs(outer_width - width) <= 1
                             and outer_height >= SMALL_SCREEN[1] - 2) or None
 
-                try:
-                    wait_for(inside, "the window to fit the screen", deadline=5)
-                    time.sleep(SETTLE)
-                except AssertionError:
-                    pass
-                geometry = kelmora.geometry()
-                print(f"scale {scale}: outer {geometry.outer_size} at {geometry.outer_origin}")
-                self.assertTrue(inside(), f"scale {scale}: {geometry}")
+                def found():
+                    return f"scale {scale}: {kelmora.geometry()}"
+
+                wait_for(inside, "the window to fit the screen", describe=found)
+                holds_for(inside, "the window's fit on the screen", SETTLE, describe=found)
 
 
 if __name__ == "__main__":

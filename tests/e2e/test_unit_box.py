@@ -6,8 +6,8 @@
 
 import unittest
 
-from kelmora_e2e import (CONVERT_BUTTON, DEFAULT_UNIT, HINT, INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX,
-                         Session, check_focus_holder, count_true, focus_by_tab, offsets_matching)
+from screen import CONVERT_BUTTON, INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, count_true, offsets_matching
+from tool_driver import DEFAULT_UNIT, HINT, Session, check_focus_holder, focus_by_tab
 
 # From the start state: the keys pressed, and which control then has the focus.
 TAB_WALKS = [

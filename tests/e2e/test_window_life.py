@@ -8,8 +8,10 @@ import time
 import unittest
 from pathlib import Path
 
-from kelmora_e2e import (FOCUS_ORDER, OUTER_SIZE, POLL, Session, check_focus_holder,
-                         focus_by_tab, offsets_matching, wait_for, wait_output_box_fits)
+from screen import offsets_matching
+from tool_driver import (FOCUS_ORDER, OUTER_SIZE, Session, check_focus_holder, focus_by_tab,
+                         wait_output_box_fits)
+from waiting import POLL, wait_for
 
 SCREEN = (1280, 1024)
 

@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Feeds the conversion random canvases and unit texts and checks, on every input, the order and
-// shape of what it reads and writes.
+// Feeds the conversion random canvases and unit texts and checks, on every input, the order of
+// what it reads and writes and that the picture shows the canvas's ink: each canvas is made from
+// an ink pattern chosen first, and the picture is read back into a pattern compared with it.
 #include "core/conversion.h"
 #include "core/text.h"
 
@@ -13,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,26 +43,14 @@ using Call = std::variant<PixelRead, UnitRead, Clear, Append>;
 class Canvas final : public PixelSource {
 public:
     Canvas(std::vector<Call>& calls, FuzzedDataProvider& data) : calls_(calls) {
-        // Mostly white or black so rows mix both; now and then any value, near-white included.
-        for (auto& row : colours_) {
-            for (Colour& colour : row) {
-                switch (data.ConsumeIntegralInRange(0, 7)) {
-                case 0:
-                case 1:
-                case 2:
-                    colour = kWhite;
-                    break;
-                case 3:
-                case 4:
-                    colour = kBlack;
-                    break;
-                case 5:
-                    colour = kWhite ^ (1U << data.ConsumeIntegralInRange(0, 31));
-                    break;
-                default:
-                    colour = data.ConsumeIntegral<Colour>();
-                    break;
-                }
+        // The ink pattern comes first, then a colour that shows it: white for a blank pixel, and
+        // for ink mostly black, now and then a near-white one, the unreadable value or any value
+        // but white.
+        for (std::size_t y = 0; y < kRows; ++y) {
+            for (std::size_t x = 0; x < kColumns; ++x) {
+                const bool ink = data.ConsumeIntegralInRange(0, 7) >= 3;
+                ink_[y][x] = ink;
+                colours_[y][x] = ink ? inkColour(data) : 0x00FFFFFF;
             }
         }
     }
@@ -69,16 +60,36 @@ public:
         if (x < 1 || y < 1 || x > kScanColumns || y > kScanRows) {
             return kUnreadablePixel;
         }
-        return at(x, y);
-    }
-
-    [[nodiscard]] Colour at(std::int32_t x, std::int32_t y) const {
         return colours_[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
     }
 
+    [[nodiscard]] bool ink(std::int32_t x, std::int32_t y) const {
+        return ink_[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
+    }
+
 private:
+    static constexpr auto kColumns = static_cast<std::size_t>(kScanColumns);
+    static constexpr auto kRows = static_cast<std::size_t>(kScanRows);
+
+    static Colour inkColour(FuzzedDataProvider& data) {
+        switch (data.ConsumeIntegralInRange(0, 4)) {
+        case 0:
+            // One bit off white: one step below in a channel, or a top byte set.
+            return 0x00FFFFFF ^ (1U << data.ConsumeIntegralInRange(0, 31));
+        case 1:
+            return 0xFFFFFFFF;
+        case 2: {
+            const auto colour = data.ConsumeIntegral<Colour>();
+            return colour == 0x00FFFFFF ? 0 : colour;
+        }
+        default:
+            return 0;
+        }
+    }
+
     std::vector<Call>& calls_;
-    std::array<std::array<Colour, kScanColumns>, kScanRows> colours_{};
+    std::array<std::array<bool, kColumns>, kRows> ink_{};
+    std::array<std::array<Colour, kColumns>, kRows> colours_{};
 };
 
 // Answers each read with the next of a few texts, so a cell that reused an earlier read shows.
@@ -112,6 +123,8 @@ public:
     [[nodiscard]] const Text& answer(std::size_t read) const {
         return answers_[read % answers_.size()];
     }
+    // Whether every read gives the same ink cell, so that the picture can be read back.
+    [[nodiscard]] bool oneInkCell() const { return answers_.size() == 1; }
 
 private:
     std::vector<Call>& calls_;
@@ -129,15 +142,17 @@ private:
     std::vector<Call>& calls_;
 };
 
-std::string expectedInkCell(const Text& unit) {
-    if (textEqual(unit, kHintText)) {
-        return std::string(kDefaultUnit);
+// The cell an ink pixel must get for a unit read: "* " while the unit is the hint's six
+// characters byte for byte, nothing for a missing unit, else the unit's bytes.
+std::string inkCellFor(const Text& unit) {
+    if (unit == std::string("输入基本单元")) {
+        return "* ";
     }
-    return unit ? *unit : std::string();
+    return unit.value_or(std::string());
 }
 
 // Walks the recorded calls in the one order the conversion may make them.
-void check(const std::vector<Call>& calls, const Canvas& canvas, const Units& units) {
+void checkOrder(const std::vector<Call>& calls, const Canvas& canvas, const Units& units) {
     std::size_t next = 0;
     const auto take = [&]() -> const Call& {
         if (next >= calls.size()) {
@@ -149,56 +164,82 @@ void check(const std::vector<Call>& calls, const Canvas& canvas, const Units& un
         fail("the first call is not the clear", 0);
     }
     std::size_t unitReads = 0;
-    std::size_t appends = 0;
-    std::size_t lineBreaks = 0;
     for (std::int32_t y = 1; y <= kScanRows; ++y) {
-        std::size_t lineBytes = 0;
-        std::size_t whiteCells = 0;
-        std::size_t inkBytes = 0;
         for (std::int32_t x = 1; x <= kScanColumns; ++x) {
             const auto* read = std::get_if<PixelRead>(&take());
             if (!read || read->x != x || read->y != y) {
                 fail("pixels are not read one by one, row by row", next - 1);
             }
-            std::string expected;
-            if (canvas.at(x, y) == kWhite) {
-                expected = std::string(kBlankCell);
-                ++whiteCells;
-            } else {
+            std::string cell = "  ";
+            if (canvas.ink(x, y)) {
                 if (!std::holds_alternative<UnitRead>(take())) {
                     fail("an ink cell did not read the unit right after its pixel", next - 1);
                 }
-                expected = expectedInkCell(units.answer(unitReads++));
-                inkBytes += expected.size();
+                cell = inkCellFor(units.answer(unitReads++));
             }
             const auto* append = std::get_if<Append>(&take());
             if (!append) {
                 fail("a cell was not appended right after its reads", next - 1);
             }
-            if (append->text != expected) {
-                fail(canvas.at(x, y) == kWhite ? "a white pixel's cell is not two spaces"
-                                               : "an ink cell is not the unit just read",
+            if (append->text != cell) {
+                fail(canvas.ink(x, y) ? "an ink cell is not the unit just read"
+                                      : "a white pixel's cell is not two spaces",
                      next - 1);
             }
-            lineBytes += append->text.size();
-            ++appends;
         }
         const auto* lineEnd = std::get_if<Append>(&take());
-        if (!lineEnd || lineEnd->text != kLineBreak) {
+        if (!lineEnd || lineEnd->text != "\r\n") {
             fail("a row does not end with CR LF", next - 1);
-        }
-        lineBytes += lineEnd->text.size();
-        ++appends;
-        ++lineBreaks;
-        if (lineBytes != 2 * whiteCells + inkBytes + 2) {
-            fail("a line's byte length is not 2 x white + unit bytes x ink + 2", next - 1);
         }
     }
     if (next != calls.size()) {
         fail("the conversion went on after the last row", next);
     }
-    if (appends != 765 || lineBreaks != 15) {
-        fail("not 765 appends with 15 line breaks", next);
+}
+
+// What the box holds once every append has taken effect.
+std::string pictureText(const std::vector<Call>& calls) {
+    std::string text;
+    for (const Call& call : calls) {
+        if (std::holds_alternative<Clear>(call)) {
+            text.clear();
+        } else if (const auto* append = std::get_if<Append>(&call)) {
+            text += append->text;
+        }
+    }
+    return text;
+}
+
+// Reads a picture drawn with one ink cell back into its ink pattern and compares it with the
+// canvas's, which also holds the picture to 15 rows of 50 cells each ended by CR LF. Only for an
+// ink cell that two spaces cannot be mistaken for: neither may begin the other.
+void checkRoundTrip(std::string_view picture, std::string_view inkCell, const Canvas& canvas) {
+    if (inkCell.empty() || inkCell.starts_with("  ") ||
+        std::string_view("  ").starts_with(inkCell)) {
+        return;
+    }
+    for (std::int32_t y = 1; y <= kScanRows; ++y) {
+        for (std::int32_t x = 1; x <= kScanColumns; ++x) {
+            bool ink = false;
+            if (picture.starts_with(inkCell)) {
+                ink = true;
+                picture.remove_prefix(inkCell.size());
+            } else if (picture.starts_with("  ")) {
+                picture.remove_prefix(2);
+            } else {
+                fail("the picture read back holds a cell that is neither blank nor the unit", 0);
+            }
+            if (ink != canvas.ink(x, y)) {
+                fail("the picture read back does not show the canvas's ink", 0);
+            }
+        }
+        if (!picture.starts_with("\r\n")) {
+            fail("the picture read back has a row without CR LF after 50 cells", 0);
+        }
+        picture.remove_prefix(2);
+    }
+    if (!picture.empty()) {
+        fail("the picture read back goes on after 15 rows", 0);
     }
 }
 
@@ -211,6 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Canvas canvas(calls, data);
     Picture picture(calls);
     kelmora::convert(canvas, units, picture);
-    check(calls, canvas, units);
+    checkOrder(calls, canvas, units);
+    if (units.oneInkCell()) {
+        checkRoundTrip(pictureText(calls), inkCellFor(units.answer(0)), canvas);
+    }
     return 0;
 }

@@ -18,7 +18,7 @@ from packaging_checks import (app_id, build_dir, deb, installed_files, prefix,
                               read_desktop_entry, run)
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from kelmora_e2e import Session  # noqa: E402  (the end-to-end suite's desktop and driver)
+from tool_driver import Session  # noqa: E402  (the end-to-end suite's desktop and driver)
 
 # What the tool needs at run time that no linked library names.
 HAND_WRITTEN_DEPENDS = {"fonts-dejavu-core", "fonts-wqy-microhei", "fonts-wqy-zenhei",

@@ -13,16 +13,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
 using namespace kelmora;
+using kelmora::testing::boxNamed;
+using kelmora::testing::boxText;
 using kelmora::testing::hintTableBreach;
+using kelmora::testing::hintText;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textColourOf;
-using kelmora::testing::textOf;
 
 // Every way into a box's text goes through the box's focus, so the unit box is always hint
 // shown, editing or unit held. Mouse input goes through the window, as the windowing system
@@ -35,25 +36,6 @@ enum class Where { Band, TopStrip, BottomStrip };
 
 const QString kClipboardText = QStringLiteral("XYZ");
 const QString kDroppedText = QStringLiteral("DROP");
-const QString kHint = ui::toQString(kHintText);
-
-QWidget& boxNamed(const ui::MainWindow& window, const QString& box) {
-    if (box == "input") {
-        return window.inputBox();
-    }
-    if (box == "unit") {
-        return window.unitBox();
-    }
-    return window.outputBox();
-}
-
-QString boxText(const ui::MainWindow& window, const QString& box) {
-    if (box == "output") {
-        return ui::toQString(textOf(window.outputBox().readText()));
-    }
-    return static_cast<ui::SingleLineBox&>(boxNamed(window, box)).text();
-}
-
 // A point in the band or in one of the strips that count as the border; the output box uses
 // its whole inside for text, so any point of it is in its band.
 QPoint pointIn(QWidget& box, Where where) {
@@ -89,8 +71,8 @@ void click(QWidget& window, QWidget& box, QPoint at, Qt::MouseButton button, OnM
     }
 }
 
-// Enters, moves over and drops onto the widget under the point, as Qt's drag manager does.
-// Returns whether the drop was taken.
+// Drops the text at the point onto the widget under it that takes drops, as Qt's drag manager
+// does. Returns whether the drop was taken.
 bool dropText(QWidget& window, QWidget& box, QPoint at, const QString& text) {
     const QPoint inWindow = box.mapTo(&window, at);
     QWidget* target = window.childAt(inWindow);
@@ -101,25 +83,7 @@ bool dropText(QWidget& window, QWidget& box, QPoint at, const QString& text) {
         return false;
     }
     const QPoint local = target->mapFrom(&window, inWindow);
-    QMimeData mime;
-    mime.setText(text);
-    QDragEnterEvent enter(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDragMoveEvent move(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    move.setDropAction(enter.dropAction());
-    QCoreApplication::sendEvent(target, &move);
-    if (!move.isAccepted()) {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(target, &leave);
-        return false;
-    }
-    QDropEvent drop(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(move.dropAction());
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return kelmora::testing::dragTextInto(*target, local, local, text);
 }
 
 // The item as the menu shows it, without its mnemonic and shortcut.
@@ -156,7 +120,7 @@ private slots:
         const QStringList closeMenu{QString()};
         // The strips are border: no button does anything there, and nothing can be dropped.
         for (const QString box : {"input", "unit"}) {
-            const QString start = box == "unit" ? kHint : QString();
+            const QString start = box == "unit" ? hintText() : QString();
             const uint startColour = box == "unit" ? kHintColour : kBlack;
             for (const auto& [stripName, strip] :
                  {std::pair{"top strip", Where::TopStrip}, {"bottom strip", Where::BottomStrip}}) {
@@ -197,8 +161,8 @@ private slots:
             << "unit" << QString() << Way::Drop << 0 << Where::Band << noActions << true
             << kDroppedText << kBlack;
         QTest::newRow("unit: keys go to the focused control")
-            << "unit" << QString() << Way::Keys << 0 << Where::Band << noActions << false << kHint
-            << kHintColour;
+            << "unit" << QString() << Way::Keys << 0 << Where::Band << noActions << false
+            << hintText() << kHintColour;
 
         QTest::newRow("input: left press in the band")
             << "input" << QString() << Way::Press << int(Qt::LeftButton) << Where::Band << noActions
@@ -259,7 +223,7 @@ private slots:
                     ++menusOpened;
                     // The focus, and with it the hint rule, came before the menu.
                     QVERIFY(target.hasFocus());
-                    QVERIFY(boxText(*window, box) != kHint);
+                    QVERIFY(boxText(*window, box) != hintText());
                     if (action.isEmpty()) {
                         return;
                     }

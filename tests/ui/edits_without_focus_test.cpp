@@ -14,12 +14,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
 using namespace kelmora;
+using kelmora::testing::dragTextInto;
 using kelmora::testing::hintTableBreach;
+using kelmora::testing::hintText;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textColourOf;
 using kelmora::testing::textOf;
@@ -31,14 +32,13 @@ using kelmora::testing::textOf;
 
 namespace {
 
-const QString kHint = ui::toQString(kHintText);
-
 enum class AccessibleEdit { SetValue, Replace, Insert, Delete };
 enum class Leave { ByTab, ByOtherWindow };
 
-// The picture the canvas gives now, with the given text in every ink cell.
-std::string pictureWith(const ui::MainWindow& window, const QString& inkCell) {
-    return kelmora::testing::expectedPicture(window.canvas(), inkCell.toStdString());
+// The output box's picture read back with the given ink cell, to compare with the canvas's ink.
+QString pictureInk(const ui::MainWindow& window, const QString& inkCell) {
+    return kelmora::testing::pictureInk(kelmora::testing::textOf(window.outputBox().readText()),
+                                        inkCell.toStdString());
 }
 
 // A unit typed into the box and left there, or none: the box then shows the hint.
@@ -55,36 +55,6 @@ void giveInk(ui::MainWindow& window) {
     window.inputBox().setFocus(Qt::TabFocusReason);
     kelmora::testing::typeText(window.inputBox(), QStringLiteral("Hi"));
     QVERIFY(kelmora::testing::scanAreaInk(window.canvas()) > 0);
-}
-
-// Qt's drag manager: the widget under the pointer is entered once, then moved over; a widget
-// that turns the enter away gets no moves and no drop. Returns whether the drop was taken.
-bool dragInto(QWidget& box, QPoint enterAt, QPoint dropAt, const QString& text) {
-    QMimeData mime;
-    mime.setText(text);
-    QDragEnterEvent enter(enterAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    Qt::DropAction action = enter.dropAction();
-    bool accepted = true;
-    for (const QPoint& at : {enterAt, dropAt}) {
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        move.setDropAction(action);
-        QCoreApplication::sendEvent(&box, &move);
-        accepted = move.isAccepted();
-        action = move.dropAction();
-    }
-    if (!accepted) {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(&box, &leave);
-        return false;
-    }
-    QDropEvent drop(dropAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(action);
-    QCoreApplication::sendEvent(&box, &drop);
-    return drop.isAccepted();
 }
 
 } // namespace
@@ -112,7 +82,7 @@ private slots:
         QTest::newRow("held unit, another window taken") << "ab" << Leave::ByOtherWindow << "人"
                                                          << "ab人" << uint(kBlack);
         QTest::newRow("composition dropped, nothing committed")
-            << QString() << Leave::ByTab << "" << kHint << uint(kHintColour);
+            << QString() << Leave::ByTab << "" << hintText() << uint(kHintColour);
     }
     void lateCommitLandsAsTheUsersText() {
         QFETCH(QString, before);
@@ -147,8 +117,8 @@ private slots:
         const QString breach = hintTableBreach(unit);
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
         window->pictureActions().convert();
-        QCOMPARE(textOf(window->outputBox().readText()),
-                 pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
+        QCOMPARE(pictureInk(*window, text == hintText() ? QStringLiteral("* ") : text),
+                 kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A screen reader edits a box through its accessible text without giving it the focus; the
@@ -176,15 +146,15 @@ private slots:
             << QString() << AccessibleEdit::Insert << 6 << 6 << "X"
             << "X" << black;
         QTest::newRow("hint: deleted")
-            << QString() << AccessibleEdit::Delete << 0 << 6 << QString() << kHint << grey;
+            << QString() << AccessibleEdit::Delete << 0 << 6 << QString() << hintText() << grey;
         QTest::newRow("hint: value set empty")
-            << QString() << AccessibleEdit::SetValue << 0 << 0 << QString() << kHint << grey;
+            << QString() << AccessibleEdit::SetValue << 0 << 0 << QString() << hintText() << grey;
         QTest::newRow("unit: inserted inside") << "ab" << AccessibleEdit::Insert << 1 << 1 << "X"
                                                << "aXb" << black;
         QTest::newRow("unit: deleted")
-            << "ab" << AccessibleEdit::Delete << 0 << 2 << QString() << kHint << grey;
+            << "ab" << AccessibleEdit::Delete << 0 << 2 << QString() << hintText() << grey;
         QTest::newRow("unit: replaced by nothing")
-            << "ab" << AccessibleEdit::Replace << 0 << 2 << QString() << kHint << grey;
+            << "ab" << AccessibleEdit::Replace << 0 << 2 << QString() << hintText() << grey;
         QTest::newRow("unit: value set") << "ab" << AccessibleEdit::SetValue << 0 << 0 << "中"
                                          << "中" << black;
     }
@@ -232,8 +202,8 @@ private slots:
             accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
             text);
         window->pictureActions().convert();
-        QCOMPARE(textOf(window->outputBox().readText()),
-                 pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
+        QCOMPARE(pictureInk(*window, text == hintText() ? QStringLiteral("* ") : text),
+                 kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A screen reader's edit of the input box reaches the preview as typing does.
@@ -279,7 +249,7 @@ private slots:
         QTRY_VERIFY(!textOf(window->outputBox().readText()).empty());
         QVERIFY(window->convertButton().hasFocus());
         QCOMPARE(textColourOf(box), Colour(colour));
-        QCOMPARE(textOf(window->outputBox().readText()), pictureWith(*window, inkCell));
+        QCOMPARE(pictureInk(*window, inkCell), kelmora::testing::canvasInk(window->canvas()));
     }
 
     // A drop is taken wherever it ends in the text band, whichever way the drag came in; the
@@ -322,7 +292,7 @@ private slots:
             return band.center();
         };
 
-        QCOMPARE(dragInto(target, pointIn(enterFrom), pointIn(dropIn), QStringLiteral("DROP")),
+        QCOMPARE(dragTextInto(target, pointIn(enterFrom), pointIn(dropIn), QStringLiteral("DROP")),
                  taken);
 
         QCOMPARE(target.text(), taken ? QStringLiteral("DROP") : before);

@@ -9,7 +9,6 @@
 #include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/bindings.h"
-#include "ui/form/form.h"
 #include "ui/main_window.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
@@ -22,16 +21,12 @@
 #include <memory>
 #include <string>
 
-using kelmora::kBlankCell;
 using kelmora::kDefaultUnit;
 using kelmora::kHintText;
-using kelmora::kLineBreak;
 using kelmora::kScanColumns;
 using kelmora::kScanRows;
-using kelmora::kWhite;
 using kelmora::Text;
 using kelmora::ui::MainWindow;
-using kelmora::ui::PreviewCanvas;
 
 namespace {
 
@@ -50,55 +45,10 @@ QString repeatedTo(const QString& pattern, qsizetype length) {
 
 using kelmora::testing::typeText;
 
-// What the conversion must write for the canvas as it is now and the given unit.
-std::string expectedPicture(const PreviewCanvas& canvas, const std::string& unit) {
-    return kelmora::testing::expectedPicture(
-        canvas, kelmora::textEqual(unit, kHintText) ? std::string(kDefaultUnit) : unit);
-}
-
+using kelmora::testing::canvasImage;
+using kelmora::testing::canvasInk;
+using kelmora::testing::pictureInk;
 using kelmora::testing::scanAreaInk;
-
-QString escaped(std::string_view bytes) {
-    QString shown;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        shown += value >= 0x20 && value < 0x7f
-                     ? QString(QLatin1Char(byte))
-                     : QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
-// Where two pictures part, with a few bytes of each from there, or an empty string.
-QString pictureDifference(const std::string& actual, const std::string& expected) {
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
-        ++at;
-    }
-    if (at == actual.size() && at == expected.size()) {
-        return {};
-    }
-    return QStringLiteral("from byte %1 the box holds \"%2\" where \"%3\" was appended")
-        .arg(at)
-        .arg(escaped(std::string_view(actual).substr(at, 12)))
-        .arg(escaped(std::string_view(expected).substr(at, 12)));
-}
-
-// The first pixel at which two canvases differ, or an empty string when they are the same.
-QString firstDifference(const PreviewCanvas& shown, const PreviewCanvas& expected) {
-    const QSize size = expected.drawingAreaSize();
-    if (shown.drawingAreaSize() != size) {
-        return QStringLiteral("the drawing areas differ in size");
-    }
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (shown.readPixel(x, y) != expected.readPixel(x, y)) {
-                return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
-            }
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -164,11 +114,10 @@ void HostileInputTest::longPasteShowsItsBeginning() {
     // Nothing of the paste is dropped, and the preview shows exactly its beginning.
     QCOMPARE(window_->inputBox().text().size(), pasted.size());
     QVERIFY(window_->inputBox().text() == pasted);
-    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
-    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
-    expected.drawTextAt(1, 1, utf8(pasted.left(400)));
-    QVERIFY(scanAreaInk(expected) > 0);
-    const QString difference = firstDifference(window_->canvas(), expected);
+    QVERIFY(scanAreaInk(window_->canvas()) > 0);
+    const QString difference = kelmora::testing::firstDifference(
+        canvasImage(window_->canvas()),
+        kelmora::testing::plainPreview(pasted.left(400), window_->canvas().drawingAreaSize()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -182,7 +131,7 @@ void HostileInputTest::longUnitFillsEveryInkCell() {
     QVERIFY(ink > 0);
     QCOMPARE(picture->size(), 2 * (750 - static_cast<std::size_t>(ink)) +
                                   unit.size() * static_cast<std::size_t>(ink) + 15 * 2);
-    QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+    QCOMPARE(pictureInk(*picture, unit), canvasInk(window_->canvas()));
 }
 
 // A picture the output box cannot hold is not attempted: the box says so in one line, and the
@@ -208,7 +157,7 @@ void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole() {
     const Text picture = window_->outputBox().readText();
     QVERIFY(picture.has_value());
     if (fits) {
-        QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
+        QCOMPARE(pictureInk(*picture, unit), canvasInk(window_->canvas()));
     } else {
         const std::string notice = kelmora::ui::BoxPictureSink::pictureTooLargeNotice();
         QCOMPARE(*picture, notice);
@@ -219,60 +168,85 @@ void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole() {
     QVERIFY(kelmora::testing::textOf(window_->unitBox().readText()) == unit);
 }
 
+// Every unit comes back whole, whichever characters the box's document would take for a line
+// break (CR alone, U+2028, U+2029, its frame marks U+FDD0 and U+FDD1), put in as the tool writes
+// it and as a user pastes it; a copy out of the output box gives it too.
 void HostileInputTest::unusualUnitsAreAppendedUnchanged_data() {
     QTest::addColumn<QString>("unit");
-    // Set where the output box is known to change the text; the comparison stays exact.
-    QTest::addColumn<QString>("knownLoss");
-    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QString();
-    QTest::newRow("LF alone") << QStringLiteral("a\nb") << QString();
-    QTest::newRow("CR alone")
-        << QStringLiteral("a\rb")
-        << QStringLiteral(
-               "the text document makes every CR a paragraph break, which reads back as CR LF");
-    QTest::newRow("tabs") << QStringLiteral("\t*\t") << QString();
+    QTest::addColumn<bool>("pasted");
     QString controls;
     for (char16_t code = 1; code < 0x20; ++code) {
         if (code != u'\r' && code != u'\n') {
             controls += QChar(code);
         }
     }
-    QTest::newRow("other C0 controls") << controls << QString();
-    QTest::newRow("DEL and C1 controls") << QStringLiteral("\u007f\u0085\u009b") << QString();
-    QTest::newRow("combining marks") << QStringLiteral("e\u0301\u0323\u0308") << QString();
-    QTest::newRow("lone combining mark") << QStringLiteral("\u0301") << QString();
-    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << QString();
-    QTest::newRow("emoji ZWJ sequence")
-        << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << QString();
-    QTest::newRow("flag and skin tone")
-        << QStringLiteral("\U0001F1E9\U0001F1EA\U0001F44D\U0001F3FD") << QString();
-    QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << QString();
-    QTest::newRow("bidi controls") << QStringLiteral("\u202E\u2066x\u2069\u202C") << QString();
-    QTest::newRow("line separator")
-        << QStringLiteral("a\u2028b")
-        << QStringLiteral("U+2028 is how the box holds a lone LF, so it reads back as LF");
-    QTest::newRow("paragraph separator")
-        << QStringLiteral("a\u2029b")
-        << QStringLiteral("U+2029 is how the box holds CR LF, so it reads back as CR LF");
-    QTest::newRow("noncharacters") << QStringLiteral("\uFDD0\uFDD1\uFFFE")
-                                   << QStringLiteral("the text document takes U+FDD0 and U+FDD1 as "
-                                                     "frame marks: each reads back as CR LF");
-    QTest::newRow("object replacement") << QStringLiteral("\uFFFC") << QString();
+    const QList<std::pair<const char*, QString>> units = {
+        {"CR LF", QStringLiteral("a\r\nb")},
+        {"LF alone", QStringLiteral("a\nb")},
+        {"CR alone", QStringLiteral("a\rb")},
+        {"CR at the end", QStringLiteral("ab\r")},
+        {"LF CR", QStringLiteral("a\n\rb")},
+        {"tabs", QStringLiteral("\t*\t")},
+        {"other C0 controls", controls},
+        {"DEL and C1 controls", QStringLiteral("\u007f\u0085\u009b")},
+        {"combining marks", QStringLiteral("e\u0301\u0323\u0308")},
+        {"lone combining mark", QStringLiteral("\u0301")},
+        {"emoji", QStringLiteral("\U0001F600")},
+        // Its low surrogate is the one that holds a lone CR apart.
+        {"emoji ending in DC0D", QStringLiteral("\U0001F40D")},
+        {"emoji ZWJ sequence", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+        {"flag and skin tone", QStringLiteral("\U0001F1E9\U0001F1EA\U0001F44D\U0001F3FD")},
+        {"right to left", QStringLiteral("\u05E9\u05DC\u05D5\u05DD")},
+        {"bidi controls", QStringLiteral("\u202E\u2066x\u2069\u202C")},
+        {"line separator", QStringLiteral("a\u2028b")},
+        {"paragraph separator", QStringLiteral("a\u2029b")},
+        {"line separator and LF", QStringLiteral("\u2028\n\u2028")},
+        {"noncharacters", QStringLiteral("\uFDD0\uFDD1\uFFFE")},
+        {"object replacement", QStringLiteral("\uFFFC")},
+    };
+    for (const auto& [name, unit] : units) {
+        QTest::addRow("%s, written", name) << unit << false;
+        QTest::addRow("%s, pasted", name) << unit << true;
+    }
 }
 
 void HostileInputTest::unusualUnitsAreAppendedUnchanged() {
     QFETCH(QString, unit);
+    QFETCH(bool, pasted);
     const std::string unitBytes = utf8(unit);
-    convertWith(QStringLiteral("Hi"), unitBytes);
-    QVERIFY(scanAreaInk(window_->canvas()) > 0);
-
-    const std::string expected = expectedPicture(window_->canvas(), unitBytes);
-    const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());
-    QFETCH(QString, knownLoss);
-    if (!knownLoss.isEmpty()) {
-        QEXPECT_FAIL("", qPrintable(knownLoss), Continue);
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(unit);
+        window_->unitBox().setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&window_->unitBox(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(window_->unitBox().text() == unit);
+        window_->inputBox().setFocus(Qt::OtherFocusReason);
+        typeText(window_->inputBox(), QStringLiteral("Hi"));
+        QTest::mouseClick(&window_->convertButton(), Qt::LeftButton);
+    } else {
+        convertWith(QStringLiteral("Hi"), unitBytes);
     }
-    const QString difference = pictureDifference(picture, expected);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(scanAreaInk(window_->canvas()) > 0);
+    QVERIFY(kelmora::testing::textOf(window_->unitBox().readText()) == unitBytes);
+
+    const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());
+    QCOMPARE(pictureInk(picture, unitBytes), canvasInk(window_->canvas()));
+
+    // A copy gives the picture as Qt gives plain text, CR LF as LF, and every other character
+    // as the unit holds it.
+    window_->outputBox().setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window_->outputBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&window_->outputBox(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QString expected =
+        QString::fromStdString(picture).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype at = 0;
+    while (at < copied.size() && at < expected.size() && copied[at] == expected[at]) {
+        ++at;
+    }
+    QVERIFY2(copied == expected,
+             qPrintable(QStringLiteral("the copy parts from the picture at %1: \"%2\"")
+                            .arg(at)
+                            .arg(kelmora::testing::escaped(copied.mid(at, 12).toStdString()))));
 }
 
 void HostileInputTest::rightToLeftInputLeavesInk_data() {
@@ -288,14 +262,13 @@ void HostileInputTest::rightToLeftInputLeavesInk() {
     convertWith(input, std::string(kHintText));
 
     // The preview is the whole text drawn at (1, 1), and the picture is its scan with "* ".
-    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
-    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
-    expected.drawTextAt(1, 1, utf8(input));
-    const QString difference = firstDifference(window_->canvas(), expected);
+    const QString difference = kelmora::testing::firstDifference(
+        canvasImage(window_->canvas()),
+        kelmora::testing::plainPreview(input, window_->canvas().drawingAreaSize()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(scanAreaInk(window_->canvas()) > 0);
     const std::string picture = kelmora::testing::textOf(window_->outputBox().readText());
-    QVERIFY(picture == expectedPicture(window_->canvas(), std::string(kHintText)));
+    QCOMPARE(pictureInk(picture, kDefaultUnit), canvasInk(window_->canvas()));
     QVERIFY(picture.find(kDefaultUnit) != std::string::npos);
 }
 

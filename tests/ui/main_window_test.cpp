@@ -53,7 +53,9 @@ QStringList linesOf(const std::string& picture) {
     return lines;
 }
 
-using kelmora::testing::expectedPicture;
+using kelmora::testing::blankPicture;
+using kelmora::testing::canvasInk;
+using kelmora::testing::pictureInk;
 
 // Checks at every read that the previous cell is already in the output box.
 namespace {
@@ -331,7 +333,8 @@ private slots:
         QCOMPARE(textOf(window->outputBox().readText()), sample);
 
         QTest::keyClick(&window->convertButton(), Qt::Key_Space);
-        QCOMPARE(textOf(window->outputBox().readText()), expectedPicture(window->canvas(), "* "));
+        QCOMPARE(pictureInk(textOf(window->outputBox().readText()), "* "),
+                 canvasInk(window->canvas()));
     }
 
     void typingPreviewsAndTheButtonConverts_data() {
@@ -370,7 +373,12 @@ private slots:
         QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
 
         const std::string picture = textOf(window->outputBox().readText());
-        QCOMPARE(picture, expectedPicture(window->canvas(), inkCell.toStdString()));
+        if (inkCell == "  ") {
+            // Ink cells that read as white: the picture cannot be told from a blank one.
+            QCOMPARE(picture, blankPicture());
+        } else {
+            QCOMPARE(pictureInk(picture, inkCell.toStdString()), canvasInk(window->canvas()));
+        }
         QCOMPARE(linesOf(picture).size(), kScanRows);
         QVERIFY(picture.find(inkCell.toStdString()) != std::string::npos);
     }
@@ -382,8 +390,7 @@ private slots:
         QTest::keyClick(&window->inputBox(), Qt::Key_Backspace);
         QCOMPARE(inkPixels(window->canvas(), 60, 20), 0);
         window->pictureActions().convert();
-        QCOMPARE(textOf(window->outputBox().readText()),
-                 expectedPicture(window->canvas(), "never used"));
+        QCOMPARE(textOf(window->outputBox().readText()), blankPicture());
     }
 
     // Qt's line edit lays out and draws its whole text at every paint, which with a long text is
@@ -469,8 +476,8 @@ private slots:
         } else if (route == "button") {
             QTest::mouseClick(&window->convertButton(), Qt::LeftButton);
             const std::string ink = expectedText == "输入基本单元" ? "* " : typed.toStdString();
-            QCOMPARE(textOf(window->outputBox().readText()),
-                     expectedPicture(window->canvas(), ink));
+            QCOMPARE(pictureInk(textOf(window->outputBox().readText()), ink),
+                     canvasInk(window->canvas()));
         } else {
             kelmora::testing::clickInTextBand(window->inputBox());
         }
@@ -527,8 +534,9 @@ private slots:
         const std::string before = textOf(window->outputBox().readText());
         QVERIFY(before.find("* ") != std::string::npos);
 
+        const kelmora::testing::PlatformStateNotices notices(*window);
         window->showMinimized();
-        QTest::qWait(20);
+        QTRY_VERIFY(notices.last() && notices.last()->testFlag(Qt::WindowMinimized));
         window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->canvas().repaint();

@@ -25,6 +25,8 @@
 #include <QWindow>
 
 using namespace kelmora;
+using kelmora::testing::boxNamed;
+using kelmora::testing::boxText;
 using kelmora::testing::startedWindow;
 using kelmora::testing::textOf;
 
@@ -51,23 +53,6 @@ const QStringList kHiPicture = {
     "                                                                                                    ",
 };
 // clang-format on
-
-QWidget& boxNamed(ui::MainWindow& window, const QString& name) {
-    if (name == "input") {
-        return window.inputBox();
-    }
-    if (name == "unit") {
-        return window.unitBox();
-    }
-    return window.outputBox();
-}
-
-std::string boxText(ui::MainWindow& window, const QString& name) {
-    if (name == "output") {
-        return textOf(window.outputBox().readText());
-    }
-    return static_cast<ui::SingleLineBox&>(boxNamed(window, name)).text().toStdString();
-}
 
 // The picture's rows as a text that was taken away in some form gives them back.
 QStringList rowsOf(QString text) {
@@ -125,7 +110,7 @@ private slots:
             target.setFocus();
             window->outputBox().selectAll();
         }
-        const std::string before = boxText(*window, box);
+        const QString before = boxText(*window, box);
         QGuiApplication::clipboard()->setMimeData(new QMimeData);
 
         if (way == "drop") {

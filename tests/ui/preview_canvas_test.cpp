@@ -3,18 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/conversion.h"
+#include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/form/form.h"
 #include "ui/form_controls.h"
 #include "ui/widgets/preview_canvas.h"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QRawFont>
 #include <QTest>
-#include <memory>
 
 using namespace kelmora;
 using kelmora::testing::inkPixels;
@@ -33,17 +31,7 @@ struct CanvasFixture {
     ui::PreviewCanvas* canvas;
 };
 
-QImage snapshot(const ui::PreviewCanvas& canvas) {
-    const QSize size = canvas.drawingAreaSize();
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const Colour c = canvas.readPixel(x, y);
-            image.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-        }
-    }
-    return image;
-}
+using kelmora::testing::canvasImage;
 
 // The scan area as rows of '#' (any other colour than white) and '.' (white).
 QStringList scanArea(const ui::PreviewCanvas& canvas) {
@@ -176,7 +164,7 @@ private slots:
         }
     }
 
-    // The preview is the whole typed text drawn once with a plain painter in the canvas's face,
+    // The preview is the whole typed text as a plain painter draws it in the shipped face,
     // however long it is and whichever of its characters reorder.
     void thePreviewIsTheWholeTextDrawnPlainly_data() {
         QTest::addColumn<QString>("text");
@@ -203,30 +191,17 @@ private slots:
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, text.toStdString());
 
-        QImage expected(f.canvas->drawingAreaSize(), QImage::Format_RGB32);
-        expected.fill(Qt::white);
-        {
-            QPainter painter(&expected);
-            painter.setFont(f.canvas->canvasFont());
-            painter.setPen(Qt::black);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.drawText(QPoint(1, 1 + QFontMetrics(f.canvas->canvasFont()).ascent()), text);
-        }
-        const QImage shown = snapshot(*f.canvas);
-        int differing = 0;
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-            }
-        }
-        QCOMPARE(differing, 0);
+        const QString difference = kelmora::testing::firstDifference(
+            canvasImage(*f.canvas),
+            kelmora::testing::plainPreview(text, f.canvas->drawingAreaSize()));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void glyphsAreDrawnWithoutGreyFringes() {
         CanvasFixture f;
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, "Hi中国@&");
-        const QImage shown = snapshot(*f.canvas);
+        const QImage shown = canvasImage(*f.canvas);
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb pixel = shown.pixel(x, y);
@@ -247,11 +222,11 @@ private slots:
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, "l");
         const int first = inkPixels(*f.canvas, 60, 20);
-        const QImage before = snapshot(*f.canvas);
+        const QImage before = canvasImage(*f.canvas);
         f.canvas->drawTextAt(20, 1, "l");
 
         QCOMPARE(inkPixels(*f.canvas, 60, 20), 2 * first);
-        const QImage after = snapshot(*f.canvas);
+        const QImage after = canvasImage(*f.canvas);
         for (int y = 0; y < before.height(); ++y) {
             for (int x = 0; x < before.width(); ++x) {
                 if (before.pixel(x, y) != qRgb(255, 255, 255)) {
@@ -265,11 +240,11 @@ private slots:
         CanvasFixture f;
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-        const QImage shortText = snapshot(*f.canvas);
+        const QImage shortText = canvasImage(*f.canvas);
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, std::string(5000, 'W'));
 
-        QCOMPARE(snapshot(*f.canvas), shortText);
+        QCOMPARE(canvasImage(*f.canvas), shortText);
         const QSize area = f.canvas->drawingAreaSize();
         QVERIFY(f.canvas->readPixel(area.width() - 2, 8) != kWhite ||
                 f.canvas->readPixel(area.width() - 3, 8) != kWhite ||
@@ -291,19 +266,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.canvas->clear();
         f.canvas->drawTextAt(1, 1, "Hi中");
-        const QImage drawn = snapshot(*f.canvas);
+        const QImage drawn = canvasImage(*f.canvas);
 
         f.canvas->repaint();
+        const kelmora::testing::PlatformStateNotices notices(f.window);
         f.window.showMinimized();
-        QTest::qWait(10);
-        QCOMPARE(snapshot(*f.canvas), drawn);
+        QTRY_VERIFY(notices.last() && notices.last()->testFlag(Qt::WindowMinimized));
+        QCOMPARE(canvasImage(*f.canvas), drawn);
         f.window.hide();
-        QCOMPARE(snapshot(*f.canvas), drawn);
+        QCOMPARE(canvasImage(*f.canvas), drawn);
         f.window.showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.canvas->update();
         QCoreApplication::processEvents();
-        QCOMPARE(snapshot(*f.canvas), drawn);
+        QCOMPARE(canvasImage(*f.canvas), drawn);
     }
 
     // The picture is the typed text's alone: no desktop font, size or alias changes a pixel.

@@ -10,10 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodQueryEvent>
 #include <QTest>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <memory>
 #include <vector>
 

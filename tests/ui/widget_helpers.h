@@ -8,14 +8,20 @@
 #include "tests/ui/picture_oracle.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
+#include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
+#include <QMimeData>
 #include <QPalette>
 #include <QTest>
+#include <QWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelmora::testing {
@@ -72,6 +78,89 @@ inline QString hintTableBreach(const ui::SingleLineBox& unit) {
         .arg(colour, 6, 16, QLatin1Char('0'))
         .arg(unit.hasFocus());
 }
+
+// The hint as the unit box shows it.
+inline QString hintText() {
+    return ui::toQString(kHintText);
+}
+
+// One of the window's boxes by the name the tests' rows give it: "input", "unit" or "output".
+inline QWidget& boxNamed(const ui::MainWindow& window, const QString& name) {
+    if (name == QLatin1String("input")) {
+        return window.inputBox();
+    }
+    if (name == QLatin1String("unit")) {
+        return window.unitBox();
+    }
+    return window.outputBox();
+}
+
+// The whole text of the named box, the output box's as the tool reads it.
+inline QString boxText(const ui::MainWindow& window, const QString& name) {
+    if (name == QLatin1String("output")) {
+        return ui::toQString(textOf(window.outputBox().readText()));
+    }
+    return static_cast<ui::SingleLineBox&>(boxNamed(window, name)).text();
+}
+
+// Qt's drag manager: the widget under the pointer is entered once, then moved over at the enter
+// point and at the drop point; a widget that turns the enter or the last move away gets no
+// drop. Returns whether the drop was taken.
+inline bool dragTextInto(QWidget& target, QPoint enterAt, QPoint dropAt, const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(enterAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    Qt::DropAction action = enter.dropAction();
+    bool accepted = true;
+    for (const QPoint& at : {enterAt, dropAt}) {
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        move.setDropAction(action);
+        QCoreApplication::sendEvent(&target, &move);
+        accepted = move.isAccepted();
+        action = move.dropAction();
+    }
+    if (!accepted) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&target, &leave);
+        return false;
+    }
+    QDropEvent drop(dropAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(action);
+    QCoreApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
+}
+
+// The window's notices from the platform: a state asked for (a minimise, a restore) has reached
+// the desktop once the platform's notice of it has come in.
+class PlatformStateNotices final : public QObject {
+public:
+    explicit PlatformStateNotices(QWidget& window) : window_(*window.windowHandle()) {
+        window_.installEventFilter(this);
+    }
+    ~PlatformStateNotices() override { window_.removeEventFilter(this); }
+    PlatformStateNotices(const PlatformStateNotices&) = delete;
+    PlatformStateNotices& operator=(const PlatformStateNotices&) = delete;
+
+    // The state the platform last reported, or none before its first notice.
+    [[nodiscard]] std::optional<Qt::WindowStates> last() const { return last_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous()) {
+            last_ = window_.windowStates();
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    std::optional<Qt::WindowStates> last_;
+};
 
 // The tool's window as the program starts it: shown, active, the input box focused.
 inline std::unique_ptr<ui::MainWindow> startedWindow() {

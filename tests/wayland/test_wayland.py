@@ -8,9 +8,10 @@ reader user's tools do: no input is injected, everything goes through AT-SPI."""
 import os
 import unittest
 
-from kelmora_e2e import (CANVAS, CONVERT_BUTTON, DEFAULT_UNIT, INPUT_BOX, OUTER_SIZE,
-                         OUTPUT_BOX_TOP, TITLE, UNIT_BOX, Rect, Session, box_text_look,
-                         count_true, is_ink, parse_picture, wait_for)
+from screen import (CANVAS, CONVERT_BUTTON, INPUT_BOX, OUTPUT_BOX_TOP, UNIT_BOX, Rect,
+                    box_text_look, count_true, is_ink)
+from tool_driver import DEFAULT_UNIT, OUTER_SIZE, TITLE, Session, parse_picture
+from waiting import wait_for
 from wayland_desktop import BACKGROUND, WaylandDesktop
 
 # The form's accessible names and what AT-SPI calls each kind of control.

@@ -19,8 +19,10 @@ import tempfile
 import time
 from pathlib import Path
 
-from kelmora_e2e import (DEADLINE, Image, artifacts_dir, clean_environment, end_process,
-                         installed_prefix, start_session_bus, wait_for)
+from desktop_session import (artifacts_dir, clean_environment, end_process, installed_prefix,
+                             start_session_bus)
+from screen import Image
+from waiting import DEADLINE, wait_for
 
 SCREEN = (1024, 768)
 # A colour no part of the window uses, so the window is what differs from it.

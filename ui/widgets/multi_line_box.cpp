@@ -266,9 +266,10 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
 QMimeData* MultiLineBox::createMimeDataFromSelection() const {
     const std::unique_ptr<QMimeData> offered(QPlainTextEdit::createMimeDataFromSelection());
     auto* kept = new QMimeData;
-    kept->setText(holdsCellMarks_ ? withoutCellMarks(offered->text()) : offered->text());
+    kept->setText(withHeldApartGivenBack(holdsCellMarks_ ? withoutCellMarks(offered->text())
+                                                         : offered->text()));
     if (offered->hasHtml()) {
-        kept->setHtml(pictureHtml(textCursor().selectedText()));
+        kept->setHtml(pictureHtml(withHeldApartGivenBack(textCursor().selectedText())));
     }
     return kept;
 }
