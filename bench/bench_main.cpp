@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "tests/ui/picture_oracle.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -191,11 +192,11 @@ void timeConversionAndFloor(benchmark::State& state, MainWindow& window, const U
         state.SkipWithError("the input does not ink every cell");
         return;
     }
-    window.convert();
+    window.pictureActions().convert();
     paintNow(*box.viewport());
     const QString document = box.document()->toRawText();
     const auto convert = [&] {
-        window.convert();
+        window.pictureActions().convert();
         paintNow(*box.viewport());
     };
     const auto set = [&] {
@@ -241,7 +242,7 @@ void registerRepaint(MainWindow& window, const UnitCase& unitCase, bool& anyUnpa
     kelmora::ui::MultiLineBox& box = window.outputBox();
     registerTimed("repaint/unit=" + unitCase.label, [&, unitCase](benchmark::State& state) {
         prepare(window, unitCase);
-        window.convert();
+        window.pictureActions().convert();
         box.moveCursor(QTextCursor::Start); // the rows with ink in view, not the blank last ones
         paintNow(*box.viewport());
         const PaintedSide painted(state, box, anyUnpainted);
@@ -262,7 +263,7 @@ void registerPreview(MainWindow& window, std::size_t length) {
                                      text.truncate(static_cast<qsizetype>(length));
                                      window.inputBox().setText(text);
                                      for (auto _ : state) {
-                                         window.preview();
+                                         window.pictureActions().preview();
                                      }
                                  })
         ->Unit(benchmark::kMicrosecond)

@@ -9,6 +9,7 @@
 #include "bench/bench_support.h"
 #include "bench/ratio_reporter.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -165,8 +166,8 @@ void registerKeys(Sides& sides, MainWindow& tool, PlainWidgets& plain, qsizetype
     // The tool's own work after a key in the input box: the preview of the whole text.
     sides.add(
         "key/box=input/" + size + "/handler", [&tool, text] { tool.inputBox().setText(text); },
-        [&tool](int) { tool.preview(); }, [&tool] { return std::vector<QWidget*>{&tool.canvas()}; },
-        [] { return true; });
+        [&tool](int) { tool.pictureActions().preview(); },
+        [&tool] { return std::vector<QWidget*>{&tool.canvas()}; }, [] { return true; });
     sides.add(
         "key/box=unit/" + size + "/tool",
         [&tool, text] {
@@ -268,8 +269,8 @@ void registerConvert(Sides& sides, MainWindow& tool, PlainWidgets& plain, qsizet
             },
             clickPainted, converted);
         sides.add(
-            name + size + "/handler", setUp, [&tool](int) { tool.convert(); }, handlerPainted,
-            converted);
+            name + size + "/handler", setUp, [&tool](int) { tool.pictureActions().convert(); },
+            handlerPainted, converted);
     }
     // The same click in Qt's plain widgets: the line edit the focus leaves repaints.
     sides.add(

@@ -9,6 +9,7 @@
 #include "core/colour.h"
 #include "tests/ui/picture_oracle.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
@@ -97,7 +98,7 @@ int runSide(int argc, char* argv[], bool conversionSide) {
     Phase phase{};
     if (conversionSide) {
         phase = measure([&] {
-            window.convert();
+            window.pictureActions().convert();
             paintNow(*box.viewport());
         });
     } else {

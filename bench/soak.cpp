@@ -6,6 +6,7 @@
 // as it would for a user pressing the button; prints resident memory after the 10th and the last.
 #include "bench/bench_support.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/widgets/single_line_box.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
     constexpr int kConversions = 1000;
     long afterTenth = 0;
     for (int i = 1; i <= kConversions; ++i) {
-        window.convert();
+        window.pictureActions().convert();
         QCoreApplication::processEvents();
         if (i == 10) {
             afterTenth = statusKibibytes("VmRSS");

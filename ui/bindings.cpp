@@ -5,10 +5,11 @@
 #include "ui/bindings.h"
 
 #include "core/geometry.h"
-#include "ui/platform/native_frame_extents.h"
+#include "ui/adapters/box_text.h"
+#include "ui/rendering/text_direction.h"
 
-#include <QWindow>
-#include <cmath>
+#include <algorithm>
+#include <utility>
 
 namespace kelmora::ui {
 
@@ -23,6 +24,59 @@ const Text& BoxUnitSource::read() {
     return lastReadUtf8_;
 }
 
+void BoxPictureSink::clear() {
+    picture_.clear();
+    holdsCellMarks_ = false;
+    overflowed_ = false;
+}
+
+void BoxPictureSink::append(std::string_view appended) {
+    if (overflowed_) {
+        return;
+    }
+    const QString& converted = convertedOnce(appended);
+    if (picture_.size() + converted.size() > kCapacity) {
+        overflowed_ = true;
+        picture_ = QString();
+        return;
+    }
+    picture_ += converted;
+}
+
+const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
+    constexpr std::size_t kKeptTexts = 4;
+    const auto found =
+        std::find_if(converted_.begin(), converted_.end(),
+                     [appended](const ConvertedText& kept) { return kept.appended == appended; });
+    if (found != converted_.end()) {
+        return found->converted;
+    }
+    if (converted_.size() == kKeptTexts) {
+        converted_.pop_back();
+    }
+    const QString cell = toBoxText(appended);
+    QString held = isolatedCell(cell);
+    holdsCellMarks_ = holdsCellMarks_ || held.size() != cell.size();
+    converted_.push_back({std::string(appended), std::move(held)});
+    return converted_.back().converted;
+}
+
+void BoxPictureSink::finish() {
+    if (overflowed_) {
+        box_.writePicture(toBoxText(pictureTooLargeNotice()), false);
+    } else {
+        box_.writePicture(picture_, holdsCellMarks_);
+    }
+    // A long unit's picture is not held beside the box's until the next conversion.
+    picture_ = QString();
+    converted_ = {};
+}
+
+std::string BoxPictureSink::pictureTooLargeNotice() {
+    return "文字图超出输出框能容纳的 " + std::to_string(kCapacity) +
+           " 个字符，未转换：请用更短的基本单元。";
+}
+
 void WidgetPlacer::setTop(std::int32_t top) {
     widget_.move(widget_.x(), clampPosition(top));
 }
@@ -33,19 +87,6 @@ void WidgetPlacer::setWidth(std::int32_t width) {
 
 void WidgetPlacer::setHeight(std::int32_t height) {
     widget_.resize(widget_.width(), clampExtent(height));
-}
-
-QSize WindowOuterSize::outerSize() const {
-    // The frame as the window manager states it, in device pixels: Qt's own frame margins are
-    // each rounded to logical pixels and can lag behind a frame that changed on its own.
-    if (const std::optional<QMargins> frame = nativeFrameExtents(window_)) {
-        const qreal scale = window_.devicePixelRatioF();
-        const QSize client = window_.size();
-        return {int(std::lround(client.width() + (frame->left() + frame->right()) / scale)),
-                int(std::lround(client.height() + (frame->top() + frame->bottom()) / scale))};
-    }
-    const QWindow* native = window_.windowHandle();
-    return native ? native->frameGeometry().size() : window_.frameGeometry().size();
 }
 
 } // namespace kelmora::ui

@@ -9,11 +9,13 @@
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
 #include "ui/widgets/single_line_box.h"
-#include "ui/widgets/text_box.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
-#include <QWindow>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelmora::ui {
 
@@ -40,14 +42,43 @@ private:
     Text lastReadUtf8_;
 };
 
+// Lives for one conversion and collects its picture, which goes into the output box in one
+// insertion when finished: nothing can look at the box while the conversion runs, and 765 appends
+// then cost about one write, laid out and scrolled once.
 class BoxPictureSink final : public PictureSink {
 public:
     explicit BoxPictureSink(MultiLineBox& box) : box_(box) {}
-    void clear() override { box_.writeText(""); }
-    void append(std::string_view text) override { box_.append(text); }
+
+    void clear() override;
+    void append(std::string_view text) override;
+    // Writes the picture into the box, or the line that says it was refused.
+    void finish();
+
+    // Whether the picture was refused for its size.
+    [[nodiscard]] bool refused() const { return overflowed_; }
+
+    // The most characters (UTF-16 code units) a picture may have. Past it the picture is refused
+    // and the box holds one line that says so instead of a picture cut short: a picture of a
+    // very long unit would take gigabytes and minutes to hold and lay out, and then crash the
+    // tool.
+    static constexpr qsizetype kCapacity = qsizetype{1} << 24;
+    // That line.
+    [[nodiscard]] static std::string pictureTooLargeNotice();
 
 private:
+    [[nodiscard]] const QString& convertedOnce(std::string_view appended);
+
     MultiLineBox& box_;
+    QString picture_;
+    // A conversion appends the same few texts (blank cell, unit, line end) hundreds of times.
+    struct ConvertedText {
+        std::string appended;
+        QString converted;
+    };
+    std::vector<ConvertedText> converted_;
+    // Whether a cell was put in isolate marks (see isolatedCell).
+    bool holdsCellMarks_ = false;
+    bool overflowed_ = false;
 };
 
 // Moves and sizes one control a single axis at a time, clamping each write.
@@ -62,17 +93,16 @@ private:
     QWidget& widget_;
 };
 
-// The outer size of a top-level window, frame and caption included, read afresh each time.
-class WindowOuterSize final : public WindowSizeSource {
+// The outer size of the window, frame and caption included, measured once for one layout:
+// asking the window manager for the frame is a round trip to the X server.
+class MeasuredOuterSize final : public WindowSizeSource {
 public:
-    explicit WindowOuterSize(const QWidget& window) : window_(window) {}
-    std::int32_t readWidth() override { return outerSize().width(); }
-    std::int32_t readHeight() override { return outerSize().height(); }
+    explicit MeasuredOuterSize(QSize outerSize) : outerSize_(outerSize) {}
+    std::int32_t readWidth() override { return outerSize_.width(); }
+    std::int32_t readHeight() override { return outerSize_.height(); }
 
 private:
-    [[nodiscard]] QSize outerSize() const;
-
-    const QWidget& window_;
+    QSize outerSize_;
 };
 
 } // namespace kelmora::ui

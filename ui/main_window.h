@@ -4,10 +4,7 @@
 
 #pragma once
 
-#include "ui/accessibility/accessible_interfaces.h"
-#include "ui/bindings.h"
-#include "ui/form/event.h"
-#include "ui/platform/frame_extents_watch.h"
+#include "ui/platform/frame_extents.h"
 #include "ui/platform/start_geometry.h"
 
 #include <QWidget>
@@ -18,8 +15,8 @@ class QPushButton;
 
 namespace kelmora::ui {
 
-class SpokenNotice;
 class MultiLineBox;
+class PictureActions;
 class PreviewCanvas;
 class SingleLineBox;
 
@@ -39,18 +36,13 @@ public:
     [[nodiscard]] MultiLineBox& outputBox() const { return *outputBox_; }
     [[nodiscard]] PreviewCanvas& canvas() const { return *canvas_; }
     [[nodiscard]] QPushButton& convertButton() const { return *convertButton_; }
+    [[nodiscard]] PictureActions& pictureActions() const { return *pictureActions_; }
 
-    // The handlers, as the form binds them.
-    void preview();
-    void convert();
+    // Run at start and whenever the window's outer size may have changed.
     void layOutOutputBox();
-
-    Event sizeChanged;
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -59,22 +51,21 @@ protected:
 private:
     void buildControls();
     void bindHandlers();
-    bool handleWindowKey(const QKeyEvent& key);
-    bool openContextMenuOfFocus();
+    void retellFocusOnActivation();
+    // Until start() nothing is bound to the window's size.
+    void layOutIfStarted();
     template <class Control> Control& control(std::string_view formName) const;
 
-    // Before the controls, so that a screen reader never meets them without it.
-    AccessibleInterfaces accessibleInterfaces_;
+    // Before the window's native handle exists, so that the frame's first report is seen.
+    FrameExtents frameExtents_{*this};
+    StartGeometry startGeometry_;
     SingleLineBox* inputBox_ = nullptr;
     SingleLineBox* unitBox_ = nullptr;
     MultiLineBox* outputBox_ = nullptr;
     PreviewCanvas* canvas_ = nullptr;
     QPushButton* convertButton_ = nullptr;
-    SpokenNotice* conversionNotice_ = nullptr; // owned by the window
-    WindowOuterSize outerSize_;
-    std::unique_ptr<WidgetPlacer> outputPlacer_;
-    FrameExtentsWatch frameExtentsWatch_{*this};
-    StartGeometry startGeometry_;
+    std::unique_ptr<PictureActions> pictureActions_;
+    bool started_ = false;
 };
 
 } // namespace kelmora::ui

@@ -23,6 +23,9 @@ from kelmora_e2e import Session  # noqa: E402  (the end-to-end suite's desktop a
 # What the tool needs at run time that no linked library names.
 HAND_WRITTEN_DEPENDS = {"fonts-dejavu-core", "fonts-wqy-microhei", "fonts-wqy-zenhei",
                         "qt6-translations-l10n"}
+# What this package alone carries beside what a plain install puts in place: a distribution's
+# package writes its own.
+PACKAGE_DOCS = ["share/doc/kelmora/changelog.gz", "share/doc/kelmora/copyright"]
 
 
 def field(name):
@@ -43,12 +46,12 @@ class ContentsTest(unittest.TestCase):
         self.assertIn("libqt6widgets6", depends)
         self.assertIn("libc6", depends)
 
-    def test_holds_what_the_install_puts_in_place(self):
+    def test_holds_what_the_install_puts_in_place_and_its_own_docs(self):
         status, listing = run("dpkg-deb", "--contents", str(deb()))
         self.assertEqual(status, 0, listing)
         in_deb = sorted(line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
                         if not line.startswith("d"))
-        self.assertEqual(in_deb, installed_files(prefix()))
+        self.assertEqual(in_deb, sorted(installed_files(prefix()) + PACKAGE_DOCS))
         self.assertEqual(field("Package"), "kelmora")
 
     def test_maintainer_is_the_build_setting(self):

@@ -76,6 +76,12 @@ class InstalledTreeTest(unittest.TestCase):
         self.assertTrue(release.findtext("description/p").strip())
         self.assertEqual(component.find("content_rating").get("type"), "oars-1.1")
 
+    def test_leaves_the_package_docs_to_the_package(self):
+        # A distribution's debhelper writes /usr/share/doc/<package>/{copyright,changelog*}; an
+        # install that put its own there would be overwritten or doubled.
+        self.assertFalse((self.share / "doc").exists(),
+                         [name for name in installed_files(prefix()) if name.startswith("share/doc")])
+
     def test_nothing_installed_carries_a_placeholder(self):
         for name in installed_files(prefix()):
             path = prefix() / name

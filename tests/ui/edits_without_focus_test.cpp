@@ -7,6 +7,7 @@
 #include "tests/ui/widget_helpers.h"
 #include "ui/adapters/qt_text.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/single_line_box.h"
 
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(textColourOf(unit), Colour(colour));
         const QString breach = hintTableBreach(unit);
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
-        window->convert();
+        window->pictureActions().convert();
         QCOMPARE(textOf(window->outputBox().readText()),
                  pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
     }
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(
             accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
             text);
-        window->convert();
+        window->pictureActions().convert();
         QCOMPARE(textOf(window->outputBox().readText()),
                  pictureWith(*window, text == kHint ? QStringLiteral("* ") : text));
     }

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "tests/ui/picture_oracle.h"
 #include "tests/ui/widget_helpers.h"
+#include "ui/bindings.h"
 #include "ui/form/form.h"
 #include "ui/main_window.h"
 #include "ui/widgets/multi_line_box.h"
@@ -163,7 +164,8 @@ void HostileInputTest::longPasteShowsItsBeginning() {
     // Nothing of the paste is dropped, and the preview shows exactly its beginning.
     QCOMPARE(window_->inputBox().text().size(), pasted.size());
     QVERIFY(window_->inputBox().text() == pasted);
-    PreviewCanvas expected(kelmora::ui::formEntry(kelmora::ui::kCanvasName), nullptr);
+    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
+    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
     expected.drawTextAt(1, 1, utf8(pasted.left(400)));
     QVERIFY(scanAreaInk(expected) > 0);
     const QString difference = firstDifference(window_->canvas(), expected);
@@ -189,7 +191,8 @@ void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole_data() {
     QTest::addColumn<qsizetype>("unitLength");
     QTest::addColumn<bool>("fits");
     constexpr qsizetype kCells = qsizetype{kScanColumns} * kScanRows;
-    constexpr qsizetype kLongest = (kelmora::ui::MultiLineBox::kCapacity - 2 * kScanRows) / kCells;
+    constexpr qsizetype kLongest =
+        (kelmora::ui::BoxPictureSink::kCapacity - 2 * kScanRows) / kCells;
     QTest::newRow("longest that fits") << kLongest << true;
     QTest::newRow("one character more") << kLongest + 1 << false;
     QTest::newRow("a million characters") << qsizetype{1'000'000} << false;
@@ -207,9 +210,9 @@ void HostileInputTest::unitTooLongForTheBoxIsRefusedWhole() {
     if (fits) {
         QVERIFY(*picture == expectedPicture(window_->canvas(), unit));
     } else {
-        const std::string notice = kelmora::ui::MultiLineBox::pictureTooLargeNotice();
+        const std::string notice = kelmora::ui::BoxPictureSink::pictureTooLargeNotice();
         QCOMPARE(*picture, notice);
-        QVERIFY(notice.find(std::to_string(kelmora::ui::MultiLineBox::kCapacity)) !=
+        QVERIFY(notice.find(std::to_string(kelmora::ui::BoxPictureSink::kCapacity)) !=
                 std::string::npos);
         QVERIFY(notice.find('\n') == std::string::npos);
     }
@@ -285,7 +288,8 @@ void HostileInputTest::rightToLeftInputLeavesInk() {
     convertWith(input, std::string(kHintText));
 
     // The preview is the whole text drawn at (1, 1), and the picture is its scan with "* ".
-    PreviewCanvas expected(kelmora::ui::formEntry(kelmora::ui::kCanvasName), nullptr);
+    const kelmora::ui::FormEntry& form = kelmora::ui::formEntry(kelmora::ui::kCanvasName);
+    PreviewCanvas expected(QSize(form.width, form.height), form.backgroundColour, form.textColour);
     expected.drawTextAt(1, 1, utf8(input));
     const QString difference = firstDifference(window_->canvas(), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -9,6 +9,7 @@
 #include "ui/bindings.h"
 #include "ui/form/form.h"
 #include "ui/main_window.h"
+#include "ui/picture_actions.h"
 #include "ui/platform/application_icon.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/preview_canvas.h"
@@ -101,33 +102,6 @@ public:
 private:
     ui::SingleLineBox& unit_;
     int reads_ = 0;
-};
-
-class AppendOrderCheckingSource final : public PixelSource {
-public:
-    AppendOrderCheckingSource(const ui::PreviewCanvas& canvas, ui::TextBox& output)
-        : canvas_(canvas), output_(output) {}
-
-    Colour read(std::int32_t x, std::int32_t y) override {
-        const std::size_t length = textOf(output_.readText()).size();
-        if (length != expectedLength_) {
-            ++mismatches_;
-        }
-        const Colour colour = canvas_.readPixel(x, y);
-        expectedLength_ += 2; // a blank cell and the hint's "* " are both two bytes
-        if (x == kScanColumns) {
-            expectedLength_ += 2;
-        }
-        ++reads_;
-        return colour;
-    }
-    int mismatches_ = 0;
-    int reads_ = 0;
-
-private:
-    const ui::PreviewCanvas& canvas_;
-    ui::TextBox& output_;
-    std::size_t expectedLength_ = 0;
 };
 
 } // namespace
@@ -407,7 +381,7 @@ private slots:
         QVERIFY(inkPixels(window->canvas(), 60, 20) > 0);
         QTest::keyClick(&window->inputBox(), Qt::Key_Backspace);
         QCOMPARE(inkPixels(window->canvas(), 60, 20), 0);
-        window->convert();
+        window->pictureActions().convert();
         QCOMPARE(textOf(window->outputBox().readText()),
                  expectedPicture(window->canvas(), "never used"));
     }
@@ -433,29 +407,11 @@ private slots:
         UnitChangingSource pixels(window->unitBox());
         ui::BoxUnitSource unit(window->unitBox());
         ui::BoxPictureSink picture(window->outputBox());
-        {
-            const ui::MultiLineBox::AppendBatch batch(window->outputBox());
-            convert(pixels, unit, picture);
-        }
+        convert(pixels, unit, picture);
+        picture.finish();
         const QString row =
             QStringLiteral("ab").repeated(kScanColumns / 2) + QStringLiteral("\r\n");
         QCOMPARE(ui::toQString(textOf(window->outputBox().readText())), row.repeated(kScanRows));
-    }
-
-    void eachAppendIsInTheOutputBoxBeforeTheNextRead() {
-        auto window = startedWindow();
-        QTest::keyClicks(&window->inputBox(), "Hi");
-        AppendOrderCheckingSource pixels(window->canvas(), window->outputBox());
-        ui::BoxUnitSource unit(window->unitBox());
-        ui::BoxPictureSink picture(window->outputBox());
-        {
-            const ui::MultiLineBox::AppendBatch batch(window->outputBox());
-            convert(pixels, unit, picture);
-        }
-        QCOMPARE(pixels.reads_, kScanColumns * kScanRows);
-        QCOMPARE(pixels.mismatches_, 0);
-        QCOMPARE(textOf(window->outputBox().readText()), expectedPicture(window->canvas(), "* "));
-        QVERIFY(window->outputBox().textCursor().atEnd());
     }
 
     void convertingTwiceGivesThePictureOnce() {
@@ -567,7 +523,7 @@ private slots:
     void thePreviewSurvivesMinimiseAndRepaint() {
         auto window = startedWindow();
         kelmora::testing::typeText(window->inputBox(), "Hi中");
-        window->convert();
+        window->pictureActions().convert();
         const std::string before = textOf(window->outputBox().readText());
         QVERIFY(before.find("* ") != std::string::npos);
 
@@ -576,7 +532,7 @@ private slots:
         window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->canvas().repaint();
-        window->convert();
+        window->pictureActions().convert();
 
         QCOMPARE(textOf(window->outputBox().readText()), before);
     }
@@ -600,10 +556,10 @@ private slots:
         QCOMPARE(window->inputBox().geometry(), QRect(8, 16, 240, 50));
     }
 
-    void sizeChangedRunsTheLayoutEveryTime() {
+    void theLayoutRunsEveryTime() {
         auto window = startedWindow();
         window->outputBox().setGeometry(5, 5, 5, 5);
-        window->sizeChanged.raise();
+        window->layOutOutputBox();
         QCOMPARE(window->outputBox().geometry(), QRect(5, 80, 632, 400));
         window->showMaximized();
         QTRY_VERIFY(window->isMaximized());

@@ -5,6 +5,7 @@
 #include "core/conversion.h"
 #include "tests/ui/widget_helpers.h"
 #include "ui/form/form.h"
+#include "ui/form_controls.h"
 #include "ui/widgets/preview_canvas.h"
 
 #include <QApplication>
@@ -22,7 +23,9 @@ namespace {
 
 // The canvas as the form builds it, in a shown window.
 struct CanvasFixture {
-    CanvasFixture() : canvas(new ui::PreviewCanvas(ui::formEntry(ui::kCanvasName), &window)) {
+    CanvasFixture()
+        : canvas(qobject_cast<ui::PreviewCanvas*>(
+              ui::makeControl(ui::formEntry(ui::kCanvasName), window))) {
         window.resize(640, 100);
         window.show();
     }

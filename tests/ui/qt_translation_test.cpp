@@ -57,7 +57,7 @@ QString formText(std::string_view formName) {
     return ui::toQString(ui::formEntry(formName).text);
 }
 
-QString boxText(ui::TextBox& box) {
+template <class Box> QString boxText(Box& box) {
     const Text text = box.readText();
     return ui::toQString(text ? *text : std::string());
 }

@@ -4,6 +4,7 @@
 
 #include "tests/ui/widget_helpers.h"
 #include "ui/adapters/qt_text.h"
+#include "ui/bindings.h"
 #include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/single_line_box.h"
 
@@ -21,59 +22,42 @@ using kelmora::testing::textOf;
 
 namespace {
 
-const ui::FormEntry kLineEntry{.kind = ui::ControlKind::EditBox,
-                               .formName = "line",
-                               .left = 0,
-                               .top = 0,
-                               .width = 240,
-                               .height = 50,
-                               .tabStop = true,
-                               .backgroundColour = kWhite,
-                               .alignment = ui::Alignment::Centre};
-const ui::FormEntry kOtherLineEntry{.kind = ui::ControlKind::EditBox,
-                                    .formName = "other",
-                                    .left = 0,
-                                    .top = 60,
-                                    .width = 240,
-                                    .height = 50,
-                                    .tabStop = true,
-                                    .backgroundColour = kWhite};
-const ui::FormEntry kPictureEntry{.kind = ui::ControlKind::EditBox,
-                                  .formName = "picture",
-                                  .left = 0,
-                                  .top = 120,
-                                  .width = 400,
-                                  .height = 200,
-                                  .tabStop = true,
-                                  .backgroundColour = kWhite,
-                                  .text = "old\r\ntext",
-                                  .lineMode = ui::LineMode::MultiLine};
-
-// Three real boxes in a shown, active window, each logging its events.
+// Three real boxes in a shown, active window; the line boxes log their signals.
 class BoxesFixture {
 public:
     BoxesFixture()
-        : line(new ui::SingleLineBox(kLineEntry, &window)),
-          other(new ui::SingleLineBox(kOtherLineEntry, &window)),
-          picture(new ui::MultiLineBox(kPictureEntry, &window)) {
+        : line(new ui::SingleLineBox(&window)), other(new ui::SingleLineBox(&window)),
+          picture(new ui::MultiLineBox(&window)) {
         window.resize(420, 340);
+        line->setGeometry(0, 0, 240, 50);
+        line->setAlignment(Qt::AlignCenter);
+        other->setGeometry(0, 60, 240, 50);
+        picture->setGeometry(0, 120, 400, 200);
+        for (ui::SingleLineBox* box : {line, other}) {
+            box->setColours(kBlack, kWhite);
+            box->setTabStop(true);
+        }
+        picture->setColours(kBlack, kWhite);
+        picture->setTabStop(true);
+        picture->writeText("old\r\ntext");
         watch(*line, "line");
         watch(*other, "other");
-        watch(*picture, "picture");
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    void watch(ui::TextBox& box, const QString& name) {
-        box.textChangedEvent.bind([this, &box, name] {
+    void watch(ui::SingleLineBox& box, const QString& name) {
+        QObject::connect(&box, &ui::SingleLineBox::contentChanged, &window, [this, &box, name] {
             log << name + " changed:" + ui::toQString(textOf(box.readText()));
         });
-        box.gotFocusEvent.bind([this, name] { log << name + " got"; });
-        box.lostFocusEvent.bind([this, name] { log << name + " lost"; });
+        QObject::connect(&box, &ui::SingleLineBox::focusGained, &window,
+                         [this, name] { log << name + " got"; });
+        QObject::connect(&box, &ui::SingleLineBox::focusLost, &window,
+                         [this, name] { log << name + " lost"; });
     }
 
-    QStringList log; // outlives the window, whose teardown still raises lost-focus
+    QStringList log; // outlives the window, whose teardown still sends lost-focus
     QWidget window;
     ui::SingleLineBox* line;
     ui::SingleLineBox* other;
@@ -96,35 +80,25 @@ private slots:
     }
 
     void writeRaisesTextChangedOnceWithTheNewTextInPlace_data() {
-        QTest::addColumn<bool>("multiLine");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("written");
-        QTest::newRow("single new text") << false << "a"
+        QTest::newRow("single new text") << "a"
                                          << "输入基本单元";
-        QTest::newRow("single same text") << false << "same"
+        QTest::newRow("single same text") << "same"
                                           << "same";
-        QTest::newRow("single empty") << false << "abc"
+        QTest::newRow("single empty") << "abc"
                                       << "";
-        QTest::newRow("multi new text") << true << "a"
-                                        << "x\r\ny";
-        QTest::newRow("multi same text") << true << "same"
-                                         << "same";
-        QTest::newRow("multi empty") << true << "abc"
-                                     << "";
     }
     void writeRaisesTextChangedOnceWithTheNewTextInPlace() {
-        QFETCH(bool, multiLine);
         QFETCH(QString, before);
         QFETCH(QString, written);
         BoxesFixture f;
-        ui::TextBox& box = multiLine ? static_cast<ui::TextBox&>(*f.picture) : *f.line;
-        const QString name = multiLine ? "picture" : "line";
-        box.writeText(before.toStdString());
+        f.line->writeText(before.toStdString());
         f.log.clear();
 
-        box.writeText(written.toStdString());
+        f.line->writeText(written.toStdString());
 
-        QCOMPARE(f.log, QStringList{name + " changed:" + written});
+        QCOMPARE(f.log, QStringList{"line changed:" + written});
     }
 
     void userChangesRaiseTextChangedOncePerChange_data() {
@@ -168,52 +142,42 @@ private slots:
 
     void writingTheColourChangesNothingElse() {
         BoxesFixture f;
-        f.picture->writeText("keep this");
-        QTextCursor selection = f.picture->textCursor();
-        selection.setPosition(1);
-        selection.setPosition(4, QTextCursor::KeepAnchor);
-        f.picture->setTextCursor(selection);
+        f.line->setFocus();
+        f.line->writeText("keep this");
+        f.line->setSelection(1, 3);
         f.log.clear();
 
-        f.picture->writeTextColour(kHintColour);
-        f.line->writeTextColour(0x000000FF);
+        f.line->writeTextColour(kHintColour);
 
-        QCOMPARE(f.picture->palette().color(QPalette::Active, QPalette::Text),
+        QCOMPARE(f.line->palette().color(QPalette::Active, QPalette::Text),
                  QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(f.line->palette().color(QPalette::Active, QPalette::Text), QColor(0xFF, 0, 0));
-        QCOMPARE(textOf(f.picture->readText()), std::string("keep this"));
-        QCOMPARE(f.picture->textCursor().selectionStart(), 1);
-        QCOMPARE(f.picture->textCursor().selectionEnd(), 4);
+        QCOMPARE(f.line->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+        QCOMPARE(textOf(f.line->readText()), std::string("keep this"));
+        QCOMPARE(f.line->selectionStart(), 1);
+        QCOMPARE(f.line->selectionLength(), 3);
         QVERIFY(f.log.isEmpty());
     }
 
-    void appendGoesToTheEndWhateverIsSelected_data() {
+    // A conversion's picture, given to the output box cell by cell as the conversion makes it.
+    void aPictureReplacesTheTextWhateverIsSelected_data() {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("appended");
+        QTest::addColumn<QStringList>("appends");
         QTest::addColumn<QString>("after");
-        QTest::newRow("after a selection") << "select me"
-                                           << "* "
-                                           << "select me* ";
-        QTest::newRow("after a chinese character") << "中"
-                                                   << "国"
-                                                   << "中国";
-        QTest::newRow("line break") << "row"
-                                    << "\r\n"
-                                    << "row\r\n";
-        QTest::newRow("lone line feed") << "a"
-                                        << "\nb"
-                                        << "a\nb";
-        QTest::newRow("empty text") << "same"
-                                    << ""
-                                    << "same";
-        QTest::newRow("into an empty box") << ""
-                                           << "* "
-                                           << "* ";
+        QTest::addColumn<int>("lines");
+        QTest::newRow("cells and line ends")
+            << "select me" << QStringList{"* ", "  ", "\r\n", "  ", "* ", "\r\n"}
+            << "*   \r\n  * \r\n"
+            << 3;
+        QTest::newRow("chinese unit") << "中" << QStringList{"国", "国"} << "国国" << 1;
+        QTest::newRow("lone line feed in a unit") << "a" << QStringList{"\nb"} << "\nb" << 1;
+        QTest::newRow("empty picture") << "same" << QStringList{} << "" << 1;
+        QTest::newRow("into an empty box") << "" << QStringList{"* "} << "* " << 1;
     }
-    void appendGoesToTheEndWhateverIsSelected() {
+    void aPictureReplacesTheTextWhateverIsSelected() {
         QFETCH(QString, before);
-        QFETCH(QString, appended);
+        QFETCH(QStringList, appends);
         QFETCH(QString, after);
+        QFETCH(int, lines);
         BoxesFixture f;
         f.picture->setFocus();
         f.picture->writeText(before.toStdString());
@@ -222,135 +186,36 @@ private slots:
         selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         f.picture->setTextCursor(selection);
 
-        f.picture->append(appended.toStdString());
+        ui::BoxPictureSink picture(*f.picture);
+        picture.clear();
+        for (const QString& cell : appends) {
+            picture.append(cell.toStdString());
+        }
+        picture.finish();
 
         QCOMPARE(textOf(f.picture->readText()), after.toStdString());
+        QCOMPARE(f.picture->document()->blockCount(), lines);
         const QTextCursor caret = f.picture->textCursor();
         QVERIFY(!caret.hasSelection());
         QVERIFY(caret.atEnd());
     }
 
-    void appendIsNotUndone_data() {
-        QTest::addColumn<bool>("batched");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("one append") << false << "old\r\ntext!tail";
-        // A conversion's write and appends leave nothing for the user's undo to take back.
-        QTest::newRow("a conversion's batch") << true << "tail";
-    }
-    void appendIsNotUndone() {
-        QFETCH(bool, batched);
-        QFETCH(QString, after);
+    // A conversion leaves nothing for the user's undo to take back, neither the picture nor what
+    // was typed before it.
+    void aPictureIsNotUndone() {
         BoxesFixture f;
         f.picture->setFocus();
         QTest::keyClick(f.picture, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(f.picture, "!");
-        if (batched) {
-            const ui::MultiLineBox::AppendBatch batch(*f.picture);
-            f.picture->writeText("");
-            f.picture->append("ta");
-            f.picture->append("il");
-        } else {
-            f.picture->append("tail");
-        }
+        ui::BoxPictureSink picture(*f.picture);
+        picture.clear();
+        picture.append("ta");
+        picture.append("il");
+        picture.finish();
 
         QTest::keyClick(f.picture, Qt::Key_Z, Qt::ControlModifier);
 
-        QCOMPARE(textOf(f.picture->readText()), after.toStdString());
-    }
-
-    void batchedAppendsAreInTheTextAtOnce() {
-        BoxesFixture f;
-        f.log.clear();
-        {
-            const ui::MultiLineBox::AppendBatch batch(*f.picture);
-            f.picture->writeText("");
-            f.picture->append("* ");
-            QCOMPARE(textOf(f.picture->readText()), std::string("* "));
-            f.picture->append("\r\n");
-            f.picture->append("中");
-            QCOMPARE(textOf(f.picture->readText()), std::string("* \r\n中"));
-        }
-        QCOMPARE(f.log, QStringList{"picture changed:"});
-        QVERIFY(f.picture->textCursor().atEnd());
-        QCOMPARE(f.picture->document()->blockCount(), 2);
-    }
-
-    // Steps: "w:" writes, "a:" appends, "r:" reads and expects; all inside one batch.
-    void aReadInTheMiddleOfABatchSeesExactlyTheAppendsSoFar_data() {
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("writes");
-        QTest::newRow("appends, read, more appends")
-            << QStringList{"w:", "a:* ", "a:  ", "r:*   ", "a:\r\n", "a:中", "r:*   \r\n中"}
-            << "*   \r\n中" << 1;
-        QTest::newRow("read before any append")
-            << QStringList{"w:", "r:", "a:x", "r:x"} << "x" << 1;
-        QTest::newRow("a write replaces what was appended")
-            << QStringList{"w:", "a:* ", "a:x", "w:new", "r:new", "a:中", "r:new中"} << "new中"
-            << 2;
-        QTest::newRow("a write replaces appends nobody read")
-            << QStringList{"w:", "a:a", "a:b", "w:", "a:c"} << "c" << 2;
-        QTest::newRow("appends after the old text")
-            << QStringList{"a:!", "r:old\r\ntext!"} << "old\r\ntext!" << 0;
-    }
-    void aReadInTheMiddleOfABatchSeesExactlyTheAppendsSoFar() {
-        QFETCH(QStringList, steps);
-        QFETCH(QString, after);
-        QFETCH(int, writes);
-        BoxesFixture f;
-        f.log.clear();
-        {
-            const ui::MultiLineBox::AppendBatch batch(*f.picture);
-            for (const QString& step : steps) {
-                const std::string text = step.mid(2).toStdString();
-                if (step.startsWith("w:")) {
-                    f.picture->writeText(text);
-                } else if (step.startsWith("a:")) {
-                    f.picture->append(text);
-                } else {
-                    QCOMPARE(textOf(f.picture->readText()), text);
-                }
-            }
-        }
-        QCOMPARE(textOf(f.picture->readText()), after.toStdString());
-        QCOMPARE(f.log.size(), writes); // text-changed for each write, none for the appends
-        const QTextCursor caret = f.picture->textCursor();
-        QVERIFY(caret.atEnd());
-        QVERIFY(!caret.hasSelection());
-    }
-
-    // Whatever reaches the box during a batch finds the appends in the document itself.
-    void everythingThatReachesTheBoxInABatchFindsTheAppends_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("paint") << "paint";
-        QTest::newRow("resize") << "resize";
-        QTest::newRow("colour write") << "colour";
-        QTest::newRow("input method query") << "inputMethod";
-        QTest::newRow("focus") << "focus";
-    }
-    void everythingThatReachesTheBoxInABatchFindsTheAppends() {
-        QFETCH(QString, way);
-        BoxesFixture f;
-        f.line->setFocus();
-        const ui::MultiLineBox::AppendBatch batch(*f.picture);
-        f.picture->writeText("");
-        f.picture->append("* ");
-        f.picture->append("\r\n");
-
-        if (way == "paint") {
-            f.picture->viewport()->repaint();
-        } else if (way == "resize") {
-            f.picture->resize(f.picture->width() - 10, f.picture->height());
-        } else if (way == "colour") {
-            f.picture->writeTextColour(kHintColour);
-        } else if (way == "inputMethod") {
-            QInputMethodQueryEvent query(Qt::ImSurroundingText);
-            QCoreApplication::sendEvent(f.picture, &query);
-        } else {
-            f.picture->setFocus(Qt::OtherFocusReason);
-        }
-
-        QCOMPARE(f.picture->document()->toRawText(), QString("* ") + QChar::ParagraphSeparator);
+        QCOMPARE(textOf(f.picture->readText()), std::string("tail"));
     }
 
     void enterInTheOutputBoxIsALineBreak() {
@@ -363,7 +228,6 @@ private slots:
         QTest::keyClick(f.picture, Qt::Key_Return);
 
         QCOMPARE(textOf(f.picture->readText()), std::string("ab\r\n"));
-        QCOMPARE(f.log, QStringList{"picture changed:ab\r\n"});
     }
 
     void lostFocusIsHandledBeforeGotFocus_data() {

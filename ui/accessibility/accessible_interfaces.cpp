@@ -51,12 +51,9 @@ QAccessibleInterface* toolInterface(const QString& className, QObject* object) {
 
 } // namespace
 
-AccessibleInterfaces::AccessibleInterfaces() {
+void installAccessibleInterfaces() {
+    // Qt keeps a factory once however often it is installed.
     QAccessible::installFactory(&toolInterface);
-}
-
-AccessibleInterfaces::~AccessibleInterfaces() {
-    QAccessible::removeFactory(&toolInterface);
 }
 
 } // namespace kelmora::ui

@@ -6,15 +6,10 @@
 
 namespace kelmora::ui {
 
-// While one lives, Qt asks it for the accessible interfaces of the tool's own widgets: the
-// window as a frame named by its title, the preview as an image, and the boxes as text whose
-// characters are reported where they are drawn.
-class AccessibleInterfaces {
-public:
-    AccessibleInterfaces();
-    ~AccessibleInterfaces();
-    AccessibleInterfaces(const AccessibleInterfaces&) = delete;
-    AccessibleInterfaces& operator=(const AccessibleInterfaces&) = delete;
-};
+// From now on Qt asks for the accessible interfaces of the tool's own widgets here: the window as
+// a frame named by its title, the preview as an image, and the boxes as text whose characters are
+// reported where they are drawn. For the rest of the program: the answers depend on the widgets
+// alone.
+void installAccessibleInterfaces();
 
 } // namespace kelmora::ui

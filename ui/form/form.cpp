@@ -166,6 +166,10 @@ const FormEntry& mainWindowEntry() {
     return kForm.front();
 }
 
+std::span<const FormEntry> formControls() {
+    return form().subspan(1);
+}
+
 const FormEntry& formEntry(std::string_view formName) {
     for (const FormEntry& entry : kForm) {
         if (entry.formName == formName) {

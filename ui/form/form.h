@@ -54,6 +54,8 @@ inline constexpr std::string_view kConvertButtonName = "按钮开始转换";
 // The window first, then its five controls.
 [[nodiscard]] std::span<const FormEntry> form();
 [[nodiscard]] const FormEntry& mainWindowEntry();
+// The five controls, in the form's order.
+[[nodiscard]] std::span<const FormEntry> formControls();
 // Throws std::out_of_range for a name the form does not hold.
 [[nodiscard]] const FormEntry& formEntry(std::string_view formName);
 // Tab walks these in order and wraps; Shift+Tab walks them backwards.

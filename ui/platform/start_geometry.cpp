@@ -4,7 +4,7 @@
 
 #include "ui/platform/start_geometry.h"
 
-#include "ui/platform/native_frame_extents.h"
+#include "ui/platform/frame_extents.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -67,7 +67,8 @@ int nearestLogicalLength(int device, qreal scale) {
 
 } // namespace
 
-StartGeometry::StartGeometry(QWidget& window, QSize outerSize) : window_(window) {
+StartGeometry::StartGeometry(QWidget& window, const FrameExtents& frame, QSize outerSize)
+    : window_(window), frame_(frame) {
     const StartPlace place = startPlace(outerSize);
     outerSize_ = place.outerSize;
     startPlace_ = place.topLeft;
@@ -124,7 +125,7 @@ std::optional<StartGeometry::ClientFit> StartGeometry::clientFit(QWindow& native
         }
         return ClientFit{outerSize_.shrunkBy(frame), frame};
     }
-    const std::optional<QMargins> deviceFrame = nativeFrameExtents(window_);
+    const std::optional<QMargins> deviceFrame = frame_.read();
     if (!deviceFrame || deviceFrame->isNull()) {
         return std::nullopt; // the window manager has not said yet
     }

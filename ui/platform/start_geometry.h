@@ -14,12 +14,14 @@ class QWindow;
 
 namespace kelmora::ui {
 
+class FrameExtents;
+
 // Puts the window at its start size, centred on the primary screen, and fits that size to the
 // outer size once the window manager's frame is known.
 class StartGeometry {
 public:
     // The outer size the window should have at start, where the screen has room for it.
-    StartGeometry(QWidget& window, QSize outerSize);
+    StartGeometry(QWidget& window, const FrameExtents& frame, QSize outerSize);
 
     // Before the window is shown: the outer size as the client size, at the centred place, and
     // the largest size the window may take.
@@ -42,6 +44,7 @@ private:
     [[nodiscard]] std::optional<ClientFit> clientFit(QWindow& native) const;
 
     QWidget& window_;
+    const FrameExtents& frame_;
     QSize outerSize_;
     QPoint startPlace_;
     bool armed_ = true;

@@ -4,11 +4,12 @@
 
 #include "ui/widgets/multi_line_box.h"
 
-#include "ui/adapters/qt_text.h"
+#include "ui/adapters/box_text.h"
 #include "ui/rendering/picture_font.h"
 #include "ui/rendering/picture_highlighter.h"
 #include "ui/rendering/picture_html.h"
 #include "ui/rendering/text_direction.h"
+#include "ui/widgets/box_edits.h"
 #include "ui/widgets/box_style.h"
 
 #include <QContextMenuEvent>
@@ -17,22 +18,17 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <utility>
 
 namespace kelmora::ui {
 
 namespace {
-
-// Past this many characters a batch's kept appends go into the document. Far above a picture of
-// short units, so those stay one insertion; small enough that a long unit's picture is not
-// held a second time beside the document.
-constexpr qsizetype kLargestPendingText = qsizetype{1} << 16;
 
 // The document without the isolate marks the box put around its cells.
 QString withoutCellMarks(QString text) {
@@ -41,26 +37,7 @@ QString withoutCellMarks(QString text) {
 
 } // namespace
 
-QString toBoxText(std::string_view text) {
-    QString converted = toQString(text);
-    if (text.find('\n') != std::string_view::npos) {
-        converted.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
-        converted.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    }
-    return converted;
-}
-
-Text fromBoxText(const QString& rawText) {
-    QString converted = rawText;
-    converted.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    converted.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return toText(converted);
-}
-
-MultiLineBox::MultiLineBox(const FormEntry& entry, QWidget* parent)
-    : QPlainTextEdit(parent), background_(entry.backgroundColour) {
-    setObjectName(toQString(entry.formName));
-    setGeometry(entry.left, entry.top, entry.width, entry.height);
+MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(pictureFont());
     layOutLeftToRight(*document());
     highlighter_ = new PictureHighlighter(document());
@@ -69,140 +46,52 @@ MultiLineBox::MultiLineBox(const FormEntry& entry, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setFocusPolicy(entry.tabStop ? Qt::StrongFocus : Qt::NoFocus);
-    applyBoxColours(*this, entry.textColour, background_);
-    setPlainText(toBoxText(entry.text));
-    moveCursor(QTextCursor::Start);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { textChangedEvent.raise(); });
+    setTabStop(false);
+}
+
+void MultiLineBox::setColours(Colour text, Colour background) {
+    applyBoxColours(*this, text, background);
+}
+
+void MultiLineBox::setTabStop(bool tabStop) {
+    setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 MultiLineBox::~MultiLineBox() = default;
 
 Text MultiLineBox::readText() {
-    flushPending();
     const QString raw = document()->toRawText();
     return fromBoxText(holdsCellMarks_ ? withoutCellMarks(raw) : raw);
 }
 
 void MultiLineBox::writeText(std::string_view newText) {
-    if (batchCursor_) {
-        pending_ = QString(); // replaced with the rest of the text
-        // Positions, not moves: a cursor move lays out the block it passes, defeating the batch.
-        batchCursor_->setPosition(0);
-        batchCursor_->setPosition(endPosition(), QTextCursor::KeepAnchor);
-        batchCursor_->insertText(toBoxText(newText));
-    } else {
-        const QSignalBlocker blocker(this);
-        setPlainText(toBoxText(newText));
-    }
+    const QSignalBlocker blocker(this);
+    setPlainText(toBoxText(newText));
     holdsCellMarks_ = false;
-    textChangedEvent.raise();
 }
 
-void MultiLineBox::writeTextColour(Colour colour) {
-    flushPending();
-    applyBoxColours(*this, colour, background_);
-    viewport()->update();
-}
-
-void MultiLineBox::append(std::string_view appended) {
-    if (!batchCursor_) {
-        const AppendBatch single(*this);
-        append(appended);
-        return;
-    }
-    if (overflowed_) {
-        return;
-    }
-    const QString& converted = convertedOnce(appended);
-    if (endPosition() + pending_.size() + converted.size() > kCapacity) {
-        overflowed_ = true;
-        pending_ = QString();
-        return;
-    }
-    pending_ += converted;
-    // A long unit's picture goes in by pieces, so that it is never held twice in full.
-    if (pending_.size() >= kLargestPendingText) {
-        insertPending();
-    }
-}
-
-const QString& MultiLineBox::convertedOnce(std::string_view appended) {
-    constexpr std::size_t kKeptTexts = 4;
-    const auto found =
-        std::find_if(converted_.begin(), converted_.end(),
-                     [appended](const ConvertedText& kept) { return kept.appended == appended; });
-    if (found != converted_.end()) {
-        return found->converted;
-    }
-    if (converted_.size() == kKeptTexts) {
-        converted_.pop_back();
-    }
-    const QString cell = toBoxText(appended);
-    QString held = isolatedCell(cell);
-    holdsCellMarks_ = holdsCellMarks_ || held.size() != cell.size();
-    converted_.push_back({std::string(appended), std::move(held)});
-    return converted_.back().converted;
-}
-
-void MultiLineBox::insertPending() {
-    if (pending_.isEmpty()) {
-        return;
-    }
-    // Taken out first, so that whatever the insertion sends to the box finds nothing pending.
-    QString text;
-    text.swap(pending_);
-    batchCursor_->setPosition(endPosition());
-    batchCursor_->insertText(text);
-    text.truncate(0);
-    pending_.swap(text); // the buffer serves the next appends
-}
-
-void MultiLineBox::flushPending() {
-    insertPending();
-    pending_ = QString();
-}
-
-int MultiLineBox::endPosition() const {
-    return document()->characterCount() - 1;
-}
-
-void MultiLineBox::revealEnd() {
+void MultiLineBox::writePicture(const QString& boxText, bool withCellMarks) {
+    const QSignalBlocker blocker(this);
+    // Qt drops the undo history when undo is switched off: a conversion is not undone.
+    document()->setUndoRedoEnabled(false);
+    QTextCursor whole(document());
+    // Positions, not moves: a cursor move lays out the blocks it passes.
+    whole.setPosition(0);
+    whole.setPosition(endPosition(), QTextCursor::KeepAnchor);
+    whole.insertText(boxText);
+    document()->setUndoRedoEnabled(true);
+    holdsCellMarks_ = withCellMarks;
     QTextCursor caret = textCursor();
     caret.movePosition(QTextCursor::End);
     setTextCursor(caret);
     ensureCursorVisible();
 }
 
-MultiLineBox::AppendBatch::AppendBatch(MultiLineBox& box) : box_(box), signalBlocker_(&box) {
-    // Qt drops the undo history when undo is switched off: a conversion is not undone.
-    box_.document()->setUndoRedoEnabled(false);
-    box_.batchCursor_.emplace(box_.document());
-    box_.batchCursor_->beginEditBlock();
-}
-
-std::string MultiLineBox::pictureTooLargeNotice() {
-    return "文字图超出输出框能容纳的 " + std::to_string(kCapacity) +
-           " 个字符，未转换：请用更短的基本单元。";
-}
-
-MultiLineBox::AppendBatch::~AppendBatch() {
-    box_.refusedLastPicture_ = box_.overflowed_;
-    if (box_.overflowed_) {
-        box_.overflowed_ = false;
-        box_.writeText(pictureTooLargeNotice());
-    }
-    box_.flushPending();
-    box_.batchCursor_->endEditBlock();
-    box_.batchCursor_.reset();
-    box_.revealEnd();
-    box_.document()->setUndoRedoEnabled(true);
-    // A long unit would otherwise stay held twice more until the next conversion.
-    box_.converted_ = {};
+int MultiLineBox::endPosition() const {
+    return document()->characterCount() - 1;
 }
 
 bool MultiLineBox::event(QEvent* event) {
-    flushPending();
     const bool handled = QPlainTextEdit::event(event);
     if (event->type() == QEvent::Paint && hasFocus()) {
         paintFocusFrame();
@@ -293,20 +182,13 @@ int MultiLineBox::characterAt(QPoint point) const {
 }
 
 void MultiLineBox::replaceRange(int start, int end, const QString& replacement) {
-    editThroughFocus(*this, [&] {
-        const int length = endPosition();
-        const int from = std::clamp(start, 0, length);
-        const int to = end < 0 ? length : std::clamp(end, from, length);
-        QTextCursor edit(document());
-        edit.setPosition(from);
-        edit.setPosition(to, QTextCursor::KeepAnchor);
-        edit.insertText(replacement);
-    });
-}
-
-bool MultiLineBox::viewportEvent(QEvent* event) {
-    flushPending();
-    return QPlainTextEdit::viewportEvent(event);
+    const int length = endPosition();
+    const int from = std::clamp(start, 0, length);
+    const int to = end < 0 ? length : std::clamp(end, from, length);
+    QTextCursor edit(document());
+    edit.setPosition(from);
+    edit.setPosition(to, QTextCursor::KeepAnchor);
+    edit.insertText(replacement);
 }
 
 void MultiLineBox::changeEvent(QEvent* event) {
@@ -322,11 +204,9 @@ void MultiLineBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     update(); // the focus ring, on the frame and the viewport's edge
     viewport()->update();
-    raiseFocusGained(*event);
 }
 
 void MultiLineBox::focusOutEvent(QFocusEvent* event) {
-    raiseFocusLost(*event);
     QPlainTextEdit::focusOutEvent(event);
     update();
     viewport()->update();
@@ -366,7 +246,8 @@ void MultiLineBox::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    dropThroughFocus(*this, [this, event] { QPlainTextEdit::dropEvent(event); });
+    takeFocusToEdit(*this);
+    QPlainTextEdit::dropEvent(event);
 }
 
 bool MultiLineBox::canInsertFromMimeData(const QMimeData* source) const {

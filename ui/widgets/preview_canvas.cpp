@@ -91,10 +91,9 @@ QFont previewFont() {
     return font;
 }
 
-PreviewCanvas::PreviewCanvas(const FormEntry& entry, QWidget* parent)
-    : QFrame(parent), background_(entry.backgroundColour), textColour_(entry.textColour) {
-    setObjectName(toQString(entry.formName));
-    setGeometry(entry.left, entry.top, entry.width, entry.height);
+PreviewCanvas::PreviewCanvas(QSize size, Colour paper, Colour ink, QWidget* parent)
+    : QFrame(parent), background_(paper), textColour_(ink) {
+    resize(size);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(kOuterFrameWidth);
     setFocusPolicy(Qt::NoFocus);

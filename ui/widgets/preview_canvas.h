@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/colour.h"
-#include "ui/form/form.h"
 
 #include <QFont>
 #include <QFrame>
@@ -24,7 +23,9 @@ class PreviewCanvas final : public QFrame {
     Q_OBJECT
 
 public:
-    PreviewCanvas(const FormEntry& entry, QWidget* parent);
+    // The drawing area follows from the size, which stays; paper is the blank canvas's colour,
+    // ink the text's.
+    PreviewCanvas(QSize size, Colour paper, Colour ink, QWidget* parent = nullptr);
 
     void clear();
     // The top-left corner of the first character's cell lands on (x, y); only glyph pixels

@@ -5,8 +5,8 @@
 #include "ui/widgets/single_line_box.h"
 
 #include "ui/adapters/qt_text.h"
+#include "ui/widgets/box_edits.h"
 #include "ui/widgets/box_style.h"
-#include "ui/widgets/form_text_fit.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -25,25 +25,25 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace kelmora::ui {
 
-SingleLineBox::SingleLineBox(const FormEntry& entry, QWidget* parent)
-    : QLineEdit(parent), background_(entry.backgroundColour) {
-    setObjectName(toQString(entry.formName));
-    setGeometry(entry.left, entry.top, entry.width, entry.height);
-    // The form's own text (the hint) shows whole in the form's size at any desktop font.
-    capFontToHold(*this, toQString(entry.text), lineEditTextRoom(*this));
-    setAlignment((entry.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
-                 Qt::AlignVCenter);
+SingleLineBox::SingleLineBox(QWidget* parent) : QLineEdit(parent) {
     // Qt cuts a line edit at 32,767 characters; a box of the tool holds whatever is put in it.
     setMaxLength(std::numeric_limits<int>::max());
-    setText(toQString(entry.text));
-    setCursorPosition(0);
-    applyBoxColours(*this, entry.textColour, background_);
+    setTabStop(false);
+    connect(this, &QLineEdit::textChanged, this, &SingleLineBox::contentChanged);
+}
+
+void SingleLineBox::setColours(Colour text, Colour background) {
+    background_ = background;
+    applyBoxColours(*this, text, background_);
+}
+
+void SingleLineBox::setTabStop(bool tabStop) {
     // Mouse focus is given by mousePressEvent, and only inside the text band.
-    setFocusPolicy(entry.tabStop ? Qt::TabFocus : Qt::NoFocus);
-    connect(this, &QLineEdit::textChanged, this, [this] { textChangedEvent.raise(); });
+    setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 Text SingleLineBox::readText() {
@@ -55,12 +55,24 @@ void SingleLineBox::writeText(std::string_view newText) {
         const QSignalBlocker blocker(this);
         setText(toQString(newText));
     }
-    textChangedEvent.raise();
+    emit contentChanged();
 }
 
 void SingleLineBox::writeTextColour(Colour colour) {
     applyBoxColours(*this, colour, background_);
     update();
+}
+
+template <class Edit> void SingleLineBox::editThroughFocus(Edit&& edit) {
+    if (hasFocus() || visiting_) {
+        std::forward<Edit>(edit)();
+        return;
+    }
+    visiting_ = true;
+    emit focusGained();
+    std::forward<Edit>(edit)();
+    emit focusLost();
+    visiting_ = false;
 }
 
 QRect SingleLineBox::textBand() const {
@@ -133,7 +145,9 @@ int SingleLineBox::characterAt(QPoint point) const {
 void SingleLineBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     const QString before = text();
-    raiseFocusGained(*event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        emit focusGained();
+    }
     if (text() != before) {
         retellCaretAfterFocus();
     }
@@ -156,7 +170,9 @@ void SingleLineBox::retellCaretAfterFocus() {
 }
 
 void SingleLineBox::focusOutEvent(QFocusEvent* event) {
-    raiseFocusLost(*event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        emit focusLost();
+    }
     QLineEdit::focusOutEvent(event);
 }
 
@@ -180,12 +196,12 @@ void SingleLineBox::inputMethodEvent(QInputMethodEvent* event) {
     QInputMethodEvent commit;
     commit.setCommitString(event->commitString(), event->replacementStart(),
                            event->replacementLength());
-    editThroughFocus(*this, [this, &commit] { QLineEdit::inputMethodEvent(&commit); });
+    editThroughFocus([this, &commit] { QLineEdit::inputMethodEvent(&commit); });
     event->setAccepted(commit.isAccepted());
 }
 
 void SingleLineBox::replaceRange(qsizetype start, qsizetype end, const QString& replacement) {
-    editThroughFocus(*this, [&] {
+    editThroughFocus([&] {
         const qsizetype length = text().size();
         const qsizetype from = std::clamp<qsizetype>(start, 0, length);
         const qsizetype to = end < 0 ? length : std::clamp<qsizetype>(end, from, length);
@@ -274,7 +290,10 @@ void SingleLineBox::dragMoveEvent(QDragMoveEvent* event) {
 
 void SingleLineBox::dropEvent(QDropEvent* event) {
     if (mayTakeDropAt(event->position().toPoint()) && bringsText(event->mimeData())) {
-        dropThroughFocus(*this, [this, event] { QLineEdit::dropEvent(event); });
+        // Text dragged in from another program arrives while that program's window is active,
+        // and the focus cannot be had then: the drop goes through the focus rules all the same.
+        takeFocusToEdit(*this);
+        editThroughFocus([this, event] { QLineEdit::dropEvent(event); });
     } else {
         event->ignore();
     }

@@ -4,8 +4,7 @@
 
 #pragma once
 
-#include "ui/form/form.h"
-#include "ui/widgets/text_box.h"
+#include "core/unit_hint.h"
 
 #include <QLineEdit>
 
@@ -14,11 +13,16 @@ namespace kelmora::ui {
 // The input box and the unit box: one line in a vertically centred text band. The strips above
 // and below the band count as border: a press of any button there does nothing, and nothing can
 // be dropped there.
-class SingleLineBox final : public QLineEdit, public TextBox {
+class SingleLineBox final : public QLineEdit, public HintedTextBox {
     Q_OBJECT
 
 public:
-    SingleLineBox(const FormEntry& entry, QWidget* parent);
+    explicit SingleLineBox(QWidget* parent = nullptr);
+
+    // The text colour changes with the hint; the background stays.
+    void setColours(Colour text, Colour background);
+    // Tab reaches the box; a press reaches it only inside the text band.
+    void setTabStop(bool tabStop);
 
     Text readText() override;
     void writeText(std::string_view text) override;
@@ -38,6 +42,14 @@ public:
     // The offsets count in the text as it is once the focus-gain rule has run.
     void replaceRange(qsizetype start, qsizetype end, const QString& replacement);
 
+signals:
+    // After every change by the user, and once after every writeText(), changed or not.
+    void contentChanged();
+    // The focus came or went, or an edit reached the box without it (see editThroughFocus). A
+    // context menu opening and closing is no move of the focus and sends neither.
+    void focusGained();
+    void focusLost();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -53,14 +65,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // An edit that reaches the box while it does not have the focus: a drop from another
+    // program, a composition the input method commits after the focus has gone, a screen
+    // reader's text edit. The focus rules run around it as if the focus had come and gone, so it
+    // lands in a box in one of its states: the unit box holds exactly the user's text in black,
+    // or the hint in grey when that text is empty, never the hint with text.
+    template <class Edit> void editThroughFocus(Edit&& edit);
     [[nodiscard]] bool mayTakeDropAt(QPoint position) const;
     void retellCaretAfterFocus();
     // The shown line laid out as the line edit lays it out, and the x at which it starts.
     struct ShownLine;
     [[nodiscard]] ShownLine shownLine() const;
 
-    Colour background_;
+    Colour background_ = kWhite;
     bool pressInBand_ = false;
+    // An edit inside a visit that reaches the box again (a nested notice) is part of the visit.
+    bool visiting_ = false;
 };
 
 } // namespace kelmora::ui
