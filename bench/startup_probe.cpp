@@ -350,8 +350,13 @@ int main(int argc, char* argv[]) {
     }
     std::vector<double> toolTimes, bareTimes, toolCpu, bareCpu;
     std::vector<long> toolPeaks, barePeaks;
-    runOnce(*watch, toolProgram); // warm the file cache for both before anything counts
-    runOnce(*watch, bareProgram);
+    // Uncounted pairs first: the file cache, the font cache's pages and the X server's or the
+    // compositor's own first-client work are warm for both before anything counts.
+    constexpr int kWarmUpPairs = 3;
+    for (int pair = 0; pair < kWarmUpPairs; ++pair) {
+        runOnce(*watch, toolProgram);
+        runOnce(*watch, bareProgram);
+    }
     for (int run = 0; run < runs; ++run) {
         const Sample tool = runOnce(*watch, toolProgram);
         const Sample bare = runOnce(*watch, bareProgram);
