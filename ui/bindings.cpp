@@ -24,8 +24,25 @@ const Text& BoxUnitSource::read() {
     return lastReadUtf8_;
 }
 
+namespace {
+
+// Past this many characters the collected appends go into the document. Far above a picture of
+// short units, so those stay one insertion.
+constexpr qsizetype kLargestPendingText = qsizetype{1} << 16;
+
+} // namespace
+
+MultiLineBox::PictureWrite& BoxPictureSink::write() {
+    if (!write_) {
+        write_.emplace(box_);
+    }
+    return *write_;
+}
+
 void BoxPictureSink::clear() {
-    picture_.clear();
+    write().restartWith(QString());
+    pending_.truncate(0);
+    written_ = 0;
     holdsCellMarks_ = false;
     overflowed_ = false;
 }
@@ -35,12 +52,17 @@ void BoxPictureSink::append(std::string_view appended) {
         return;
     }
     const QString& converted = convertedOnce(appended);
-    if (picture_.size() + converted.size() > kCapacity) {
+    if (written_ + pending_.size() + converted.size() > kCapacity) {
         overflowed_ = true;
-        picture_ = QString();
+        pending_ = QString();
         return;
     }
-    picture_ += converted;
+    pending_ += converted;
+    if (pending_.size() >= kLargestPendingText) {
+        write().add(pending_);
+        written_ += pending_.size();
+        pending_.truncate(0); // the buffer serves the next appends
+    }
 }
 
 const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
@@ -63,12 +85,16 @@ const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
 
 void BoxPictureSink::finish() {
     if (overflowed_) {
-        box_.writePicture(toBoxText(pictureTooLargeNotice()), false);
+        write().restartWith(toBoxText(pictureTooLargeNotice()));
     } else {
-        box_.writePicture(picture_, holdsCellMarks_);
+        write().add(pending_);
+        if (holdsCellMarks_) {
+            write().markCells();
+        }
     }
-    // A long unit's picture is not held beside the box's until the next conversion.
-    picture_ = QString();
+    write_.reset();
+    // A long unit would otherwise stay held until the next conversion.
+    pending_ = QString();
     converted_ = {};
 }
 

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +43,17 @@ private:
     Text lastReadUtf8_;
 };
 
-// Lives for one conversion and collects its picture, which goes into the output box in one
-// insertion when finished: nothing can look at the box while the conversion runs, and 765 appends
-// then cost about one write, laid out and scrolled once.
+// Lives for one conversion and writes its picture into the output box. Appends are collected
+// and go into the document in pieces of 64 Ki characters, laid out once when the picture is
+// finished: 765 appends of a short unit cost about one write, and a long unit's picture is never
+// held twice in full.
 class BoxPictureSink final : public PictureSink {
 public:
     explicit BoxPictureSink(MultiLineBox& box) : box_(box) {}
 
     void clear() override;
     void append(std::string_view text) override;
-    // Writes the picture into the box, or the line that says it was refused.
+    // Ends the write: the picture in the box, or the line that says it was refused.
     void finish();
 
     // Whether the picture was refused for its size.
@@ -66,18 +68,21 @@ public:
     [[nodiscard]] static std::string pictureTooLargeNotice();
 
 private:
+    MultiLineBox::PictureWrite& write();
     [[nodiscard]] const QString& convertedOnce(std::string_view appended);
 
     MultiLineBox& box_;
-    QString picture_;
+    std::optional<MultiLineBox::PictureWrite> write_;
+    // Appends not yet in the document, and how many characters are.
+    QString pending_;
+    qsizetype written_ = 0;
     // A conversion appends the same few texts (blank cell, unit, line end) hundreds of times.
     struct ConvertedText {
         std::string appended;
         QString converted;
     };
     std::vector<ConvertedText> converted_;
-    // Whether a cell was put in isolate marks (see isolatedCell).
-    bool holdsCellMarks_ = false;
+    bool holdsCellMarks_ = false; // a cell was put in isolate marks (see isolatedCell)
     bool overflowed_ = false;
 };
 

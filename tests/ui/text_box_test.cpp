@@ -170,6 +170,10 @@ private slots:
         QTest::newRow("lone line feed in a unit") << "a" << QStringList{"\nb"} << "\nb" << 1;
         QTest::newRow("empty picture") << "same" << QStringList{} << "" << 1;
         QTest::newRow("into an empty box") << "" << QStringList{"* "} << "* " << 1;
+        // Longer than one piece of the write: the pieces join without a gap or a repeat.
+        const QString longCell = QString(999, QLatin1Char('x')) + QChar(0x4E2D);
+        QTest::newRow("picture of many pieces")
+            << "old" << QStringList(200, longCell) << longCell.repeated(200) << 1;
     }
     void aPictureReplacesTheTextWhateverIsSelected() {
         QFETCH(QString, before);

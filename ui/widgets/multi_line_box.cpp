@@ -70,21 +70,34 @@ void MultiLineBox::writeText(std::string_view newText) {
     holdsCellMarks_ = false;
 }
 
-void MultiLineBox::writePicture(const QString& boxText, bool withCellMarks) {
-    const QSignalBlocker blocker(this);
+MultiLineBox::PictureWrite::PictureWrite(MultiLineBox& box)
+    : box_(box), signalBlocker_(&box), cursor_(box.document()) {
     // Qt drops the undo history when undo is switched off: a conversion is not undone.
-    document()->setUndoRedoEnabled(false);
-    QTextCursor whole(document());
-    // Positions, not moves: a cursor move lays out the blocks it passes.
-    whole.setPosition(0);
-    whole.setPosition(endPosition(), QTextCursor::KeepAnchor);
-    whole.insertText(boxText);
-    document()->setUndoRedoEnabled(true);
-    holdsCellMarks_ = withCellMarks;
-    QTextCursor caret = textCursor();
+    box_.document()->setUndoRedoEnabled(false);
+    cursor_.beginEditBlock();
+    restartWith(QString());
+}
+
+MultiLineBox::PictureWrite::~PictureWrite() {
+    cursor_.endEditBlock();
+    box_.document()->setUndoRedoEnabled(true);
+    box_.holdsCellMarks_ = withCellMarks_;
+    QTextCursor caret = box_.textCursor();
     caret.movePosition(QTextCursor::End);
-    setTextCursor(caret);
-    ensureCursorVisible();
+    box_.setTextCursor(caret);
+    box_.ensureCursorVisible();
+}
+
+void MultiLineBox::PictureWrite::add(const QString& piece) {
+    cursor_.insertText(piece); // the cursor stays at the end: it is the only writer
+}
+
+void MultiLineBox::PictureWrite::restartWith(const QString& text) {
+    // Positions, not moves: a cursor move lays out the blocks it passes.
+    cursor_.setPosition(0);
+    cursor_.setPosition(box_.endPosition(), QTextCursor::KeepAnchor);
+    cursor_.insertText(text);
+    withCellMarks_ = false;
 }
 
 int MultiLineBox::endPosition() const {

@@ -8,6 +8,8 @@
 #include "core/text.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <string_view>
 
 namespace kelmora::ui {
@@ -30,12 +32,31 @@ public:
 
     [[nodiscard]] Text readText();
     void writeText(std::string_view text);
-    // Replaces the text with a picture in the box's own text form (see toBoxText) in one
-    // insertion: not recorded for undo, and what could be undone before is dropped; the caret at
-    // the end and the end scrolled into view. A picture whose right-to-left cells are held in
-    // isolate marks, so that Qt's own layout keeps every cell in its column of a left-to-right
-    // line, says so: reads and copies leave those marks out.
-    void writePicture(const QString& boxText, bool withCellMarks);
+    // Replaces the text with a picture given in pieces, in the box's own text form (see
+    // toBoxText). Each piece goes into the document as it comes, and the document is laid out
+    // once, when the write ends: nothing can look at the box in between. Not recorded for undo,
+    // and what could be undone before is dropped; at the end the caret goes to the end and the
+    // end is scrolled into view. A picture whose right-to-left cells are held in isolate marks,
+    // so that Qt's own layout keeps every cell in its column of a left-to-right line, says so:
+    // reads and copies leave those marks out.
+    class PictureWrite {
+    public:
+        explicit PictureWrite(MultiLineBox& box);
+        ~PictureWrite();
+        PictureWrite(const PictureWrite&) = delete;
+        PictureWrite& operator=(const PictureWrite&) = delete;
+
+        void add(const QString& piece);
+        // What was added so far goes; the picture starts again with this text.
+        void restartWith(const QString& text);
+        void markCells() { withCellMarks_ = true; }
+
+    private:
+        MultiLineBox& box_;
+        QSignalBlocker signalBlocker_;
+        QTextCursor cursor_;
+        bool withCellMarks_ = false;
+    };
 
     // Where the character at a document position is drawn, in the box's own coordinates, on
     // whichever line and row it is; empty for a position outside the text.
