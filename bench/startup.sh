@@ -35,12 +35,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# With two cores or more, the display servers run on the first and the programs on the second:
+# neither then waits for the other's core, and a program's caches hold its own work alone.
+server_core=()
+program_core=()
+if [ "$(nproc)" -ge 2 ]; then
+  server_core=(taskset -c 0)
+  program_core=(taskset -c 1)
+fi
+
 # The first free display number from KELMORA_BENCH_DISPLAY (90 unless set) up.
 display=${KELMORA_BENCH_DISPLAY:-90}
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+"${server_core[@]}" Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 
 # weston as the Wayland suite runs it, logging every request it receives: the probe reads the
@@ -60,9 +69,9 @@ focus-animation=none
 EOF
 socket=kelmora-bench-$$
 : >"$runtime/weston.log"
-XDG_RUNTIME_DIR="$runtime" WAYLAND_DEBUG=server weston --backend=headless-backend.so \
-  --use-pixman --width=1024 --height=768 --socket="$socket" --config="$runtime/weston.ini" \
-  >/dev/null 2>"$runtime/weston.log" &
+XDG_RUNTIME_DIR="$runtime" WAYLAND_DEBUG=server "${server_core[@]}" weston \
+  --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$socket" \
+  --config="$runtime/weston.ini" >/dev/null 2>"$runtime/weston.log" &
 pids+=($!)
 
 for _ in $(seq 200); do
@@ -83,9 +92,10 @@ bare=$build/bench/kelmora_bare_window
 probe=$build/bench/kelmora_startup_probe
 for locale in "${locales[@]}"; do
   in_locale "$locale" env -u WAYLAND_DISPLAY DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
-    "$probe" x11 "x11 $locale" "$runs" "$tool" "$bare"
+    "${program_core[@]}" "$probe" x11 "x11 $locale" "$runs" "$tool" "$bare"
   in_locale "$locale" env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-    "$probe" wayland "wayland $locale" "$runs" "$tool" "$bare" "$runtime/weston.log"
+    "${program_core[@]}" "$probe" wayland "wayland $locale" "$runs" "$tool" "$bare" \
+    "$runtime/weston.log"
 done
 
 # The instructions of the main thread from exec to its first xcb_map_window (callgrind dumps its

@@ -28,8 +28,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <regex>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,15 +75,32 @@ double cpuMillisecondsOf(pid_t process) {
     return any ? nanoseconds / 1e6 : -1.0;
 }
 
-// How one platform tells that a child's window is showing, and how it is closed.
+// Sleeps until the descriptor is readable or the deadline has passed.
+void awaitReadable(int descriptor, Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd watched{descriptor, POLLIN, 0};
+    poll(&watched, 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
+}
+
+// The child's first frame as the probe saw it.
+struct FirstFrame {
+    double milliseconds;    // from start
+    double cpuMilliseconds; // the child's CPU time, read the moment the frame was seen
+};
+
+// How one platform tells that a child's window is showing, and how it is closed. The child goes
+// on working after its first frame (it paints, on X11), so each watch sleeps until the display
+// server or its log has news, and reads the child's CPU time first thing when the frame is there:
+// what the child does after the frame is not counted.
 class FirstFrameWatch {
 public:
     virtual ~FirstFrameWatch() = default;
     // Forgets what earlier runs left, just before the next child starts.
     virtual void reset() = 0;
-    // Milliseconds from start to the child's first frame, or nothing before the deadline.
-    virtual std::optional<double> wait(pid_t child, Clock::time_point start,
-                                       Clock::time_point deadline) = 0;
+    // The child's first frame, or nothing before the deadline.
+    virtual std::optional<FirstFrame> wait(pid_t child, Clock::time_point start,
+                                           Clock::time_point deadline) = 0;
     virtual void close(pid_t child) = 0;
 };
 
@@ -102,23 +121,25 @@ public:
 
     void reset() override { XSync(display_, True); }
 
-    std::optional<double> wait(pid_t child, Clock::time_point start,
-                               Clock::time_point deadline) override {
+    std::optional<FirstFrame> wait(pid_t child, Clock::time_point start,
+                                   Clock::time_point deadline) override {
         while (Clock::now() < deadline) {
             while (XPending(display_) > 0) {
                 XEvent event;
                 XNextEvent(display_, &event);
                 if (event.type == MapNotify && !event.xmap.override_redirect) {
+                    const double cpu = cpuMillisecondsOf(child);
                     const auto mapped = Clock::now();
                     if (ownerOf(event.xmap.window) != child) {
                         std::fprintf(stderr, "startup_probe: a window not of the child mapped\n");
                         std::exit(3);
                     }
                     shown_ = event.xmap.window;
-                    return std::chrono::duration<double, std::milli>(mapped - start).count();
+                    return FirstFrame{
+                        std::chrono::duration<double, std::milli>(mapped - start).count(), cpu};
                 }
             }
-            usleep(200);
+            awaitReadable(ConnectionNumber(display_), deadline);
         }
         return std::nullopt;
     }
@@ -165,13 +186,17 @@ private:
 // modulo 2^32, printed as milliseconds.
 class WaylandCommitWatch final : public FirstFrameWatch {
 public:
-    explicit WaylandCommitWatch(const char* logPath) : log_(open(logPath, O_RDONLY)) {
-        if (log_ < 0) {
-            std::fprintf(stderr, "startup_probe: cannot open weston's log %s\n", logPath);
+    explicit WaylandCommitWatch(const char* logPath)
+        : log_(open(logPath, O_RDONLY)), logChanges_(inotify_init1(IN_NONBLOCK)) {
+        if (log_ < 0 || logChanges_ < 0 || inotify_add_watch(logChanges_, logPath, IN_MODIFY) < 0) {
+            std::fprintf(stderr, "startup_probe: cannot open or watch weston's log %s\n", logPath);
             std::exit(2);
         }
     }
-    ~WaylandCommitWatch() override { ::close(log_); }
+    ~WaylandCommitWatch() override {
+        ::close(logChanges_);
+        ::close(log_);
+    }
     WaylandCommitWatch(const WaylandCommitWatch&) = delete;
     WaylandCommitWatch& operator=(const WaylandCommitWatch&) = delete;
 
@@ -184,7 +209,8 @@ public:
         startStamp_ = realtimeStamp();
     }
 
-    std::optional<double> wait(pid_t, Clock::time_point, Clock::time_point deadline) override {
+    std::optional<FirstFrame> wait(pid_t child, Clock::time_point,
+                                   Clock::time_point deadline) override {
         static const std::regex xdgSurface(
             R"(xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\))");
         static const std::regex toplevel(R"(xdg_surface@(\d+)\.get_toplevel\()");
@@ -195,7 +221,15 @@ public:
         while (Clock::now() < deadline) {
             const auto line = nextLine();
             if (!line) {
-                usleep(200);
+                awaitReadable(logChanges_, deadline);
+                char changes[4096];
+                while (read(logChanges_, changes, sizeof changes) > 0) {
+                }
+                continue;
+            }
+            // Most requests are of no interest; the regular expressions are slow.
+            if (line->find("xdg_surface") == std::string::npos &&
+                line->find("wl_surface") == std::string::npos) {
                 continue;
             }
             if (std::regex_search(*line, match, xdgSurface)) {
@@ -212,11 +246,14 @@ public:
             } else if (std::regex_search(*line, match, commit) && attached_ &&
                        match[1].str() == toplevelSurface_ &&
                        std::regex_search(*line, match, stamp)) {
+                const double cpu = cpuMillisecondsOf(child);
                 const auto received = static_cast<std::uint32_t>(
                     std::stoull(match[1].str()) * 1000 + std::stoull(match[2].str()));
                 // Unsigned arithmetic takes the wrap of the stamp in its stride.
-                return static_cast<double>(static_cast<std::uint32_t>(received - startStamp_)) /
-                       1000.0;
+                return FirstFrame{
+                    static_cast<double>(static_cast<std::uint32_t>(received - startStamp_)) /
+                        1000.0,
+                    cpu};
             }
         }
         return std::nullopt;
@@ -251,6 +288,7 @@ private:
     }
 
     int log_;
+    int logChanges_;
     std::string buffer_;
     std::vector<std::pair<std::string, std::string>> xdgSurfaces_;
     std::string toplevelSurface_;
@@ -266,8 +304,9 @@ Sample runOnce(FirstFrameWatch& watch, const char* program) {
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::optional<double> shown = watch.wait(child, start, start + std::chrono::seconds(20));
-    const double cpu = shown ? cpuMillisecondsOf(child) : -1.0;
+    const std::optional<FirstFrame> shown =
+        watch.wait(child, start, start + std::chrono::seconds(20));
+    const double cpu = shown ? shown->cpuMilliseconds : -1.0;
     // Let the first paint happen, as a user would see it, before the window is closed.
     usleep(300'000);
     if (shown) {
@@ -293,7 +332,7 @@ Sample runOnce(FirstFrameWatch& watch, const char* program) {
         std::fprintf(stderr, "startup_probe: no CPU time of %s could be read\n", program);
         std::exit(3);
     }
-    return {*shown, cpu, usage.ru_maxrss};
+    return {shown->milliseconds, cpu, usage.ru_maxrss};
 }
 
 template <class T> double median(std::vector<T> values) {
