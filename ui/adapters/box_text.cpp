@@ -26,9 +26,21 @@ constexpr std::array<HeldApart, 5> kHeldApart{{{u'\r', 0xDC0D},
                                                {0xFDD0, 0xDCD0},
                                                {0xFDD1, 0xDCD1}}};
 
+// What a character becomes in the document: itself, or the low surrogate that holds it apart.
+QChar heldFor(QChar c) {
+    if (c != u'\r' && c.unicode() < QChar::LineSeparator) {
+        return c; // nearly every character: none held apart lies below U+2028 but CR
+    }
+    for (const HeldApart& held : kHeldApart) {
+        if (c == held.character) {
+            return QChar(held.heldAs);
+        }
+    }
+    return c;
+}
+
 bool needsHolding(QChar c) {
-    return c == u'\n' || std::any_of(kHeldApart.begin(), kHeldApart.end(),
-                                     [c](const HeldApart& held) { return c == held.character; });
+    return c == u'\n' || heldFor(c) != c;
 }
 
 // A character held apart is a low surrogate without its high one: a pair is a character of
@@ -44,22 +56,21 @@ QString toBoxText(std::string_view text) {
     if (std::none_of(converted.begin(), converted.end(), needsHolding)) {
         return converted;
     }
-    QString held;
-    held.reserve(converted.size());
+    // Written in place: one character in, at most one out.
+    QString held(converted.size(), Qt::Uninitialized);
+    QChar* out = held.data();
     for (qsizetype at = 0; at < converted.size(); ++at) {
         const QChar c = converted[at];
         if (c == u'\r' && at + 1 < converted.size() && converted[at + 1] == u'\n') {
-            held += QChar::ParagraphSeparator;
+            *out++ = QChar::ParagraphSeparator;
             ++at;
         } else if (c == u'\n') {
-            held += QChar::LineSeparator;
+            *out++ = QChar::LineSeparator;
         } else {
-            const auto* found =
-                std::find_if(kHeldApart.begin(), kHeldApart.end(),
-                             [c](const HeldApart& apart) { return c == apart.character; });
-            held += found == kHeldApart.end() ? c : QChar(found->heldAs);
+            *out++ = heldFor(c);
         }
     }
+    held.truncate(out - held.constData());
     return held;
 }
 
