@@ -6,6 +6,7 @@
 
 #include "core/geometry.h"
 #include "ui/adapters/box_text.h"
+#include "ui/rendering/picture_highlighter.h"
 #include "ui/rendering/text_direction.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
     const QString cell = toBoxText(appended);
     QString held = isolatedCell(cell);
     holdsCellMarks_ = holdsCellMarks_ || held.size() != cell.size();
+    holdsWideHangul_ = holdsWideHangul_ || holdsWideHangul(cell);
     converted_.push_back({std::string(appended), std::move(held)});
     return converted_.back().converted;
 }
@@ -90,6 +92,9 @@ void BoxPictureSink::finish() {
         write().add(pending_);
         if (holdsCellMarks_) {
             write().markCells();
+        }
+        if (holdsWideHangul_) {
+            write().markWideHangul();
         }
     }
     write_.reset();

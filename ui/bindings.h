@@ -83,6 +83,7 @@ private:
     };
     std::vector<ConvertedText> converted_;
     bool holdsCellMarks_ = false; // a cell was put in isolate marks (see isolatedCell)
+    bool holdsWideHangul_ = false;
     bool overflowed_ = false;
 };
 

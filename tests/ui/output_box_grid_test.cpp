@@ -12,6 +12,7 @@
 #include "ui/rendering/text_direction.h"
 #include "ui/widgets/multi_line_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -235,6 +236,61 @@ private slots:
             }
         }
         QVERIFY(mixedLines > 0);
+    }
+
+    // Where the picture face is missing, the stand-in may draw Hangul narrower than two of its
+    // columns: DejaVu Sans Mono takes Hangul from a CJK face, a whole em against columns of
+    // 0.6 em. Hangul is widened to two columns however it comes into the box, also after a
+    // picture without any, when the box has not needed the widening before.
+    void hangulIsWidenedToTwoColumnsWhereTheFaceDrawsItNarrow_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("converted") << "convert";
+        QTest::newRow("written as the box's text") << "write";
+        QTest::newRow("typed") << "type";
+        QTest::newRow("pasted") << "paste";
+    }
+    void hangulIsWidenedToTwoColumnsWhereTheFaceDrawsItNarrow() {
+        QFETCH(QString, way);
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        QFont narrowHangul(QStringLiteral("DejaVu Sans Mono"));
+        narrowHangul.setPixelSize(14);
+        narrowHangul.setHintingPreference(QFont::PreferFullHinting);
+        box.setFont(narrowHangul);
+        const QChar hangul(0xD55C); // 한
+        const QFontMetricsF metrics(narrowHangul);
+        const qreal twoColumns = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+        QVERIFY2(metrics.horizontalAdvance(hangul) < twoColumns, "the face draws Hangul narrow");
+
+        if (way == "convert") {
+            convertWithUnit(*window, QString(hangul), "Hi");
+        } else if (way == "write") {
+            box.writeText((QString(hangul) + "  " + hangul + "\r\n").toStdString());
+        } else {
+            box.setFocus();
+            box.moveCursor(QTextCursor::End);
+            if (way == "type") {
+                kelmora::testing::typeText(box, QString(hangul));
+            } else {
+                QGuiApplication::clipboard()->setText(QString(hangul));
+                box.paste();
+            }
+        }
+
+        int widened = 0;
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+            box.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+            const QString text = block.text();
+            for (int at = 0; at < text.size(); ++at) {
+                if (text[at] != hangul) {
+                    continue;
+                }
+                const QTextLine row = block.layout()->lineForTextPosition(at);
+                QCOMPARE(row.cursorToX(at + 1) - row.cursorToX(at), twoColumns);
+                ++widened;
+            }
+        }
+        QVERIFY(widened > 0);
     }
 
     // The hint and the kana, Hangul and punctuation a unit may hold: drawn in the picture's own

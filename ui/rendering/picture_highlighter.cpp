@@ -28,6 +28,12 @@ bool isJoiningJamo(char16_t c) {
 
 } // namespace
 
+bool holdsWideHangul(QStringView text) {
+    // Most text lies below the first jamo: one comparison a character.
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x1100 && isWideHangul(c.unicode()); });
+}
+
 PictureHighlighter::PictureHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void PictureHighlighter::highlightBlock(const QString& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringView>
 #include <QSyntaxHighlighter>
 
 class QTextDocument;
@@ -29,6 +30,9 @@ private:
     QFont spacingFont_;
     qreal hangulSpacing_ = 0;
 };
+
+// Whether the text holds a character the highlighter widens.
+[[nodiscard]] bool holdsWideHangul(QStringView text);
 
 // Lines laid out left to right from the left edge, whichever character a line begins with.
 void layOutLeftToRight(QTextDocument& document);

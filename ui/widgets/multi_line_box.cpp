@@ -40,7 +40,8 @@ QString withoutCellMarks(QString text) {
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(pictureFont());
     layOutLeftToRight(*document());
-    highlighter_ = new PictureHighlighter(document());
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { widenHangulIfAdded(position, added); });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,12 +67,41 @@ Text MultiLineBox::readText() {
 
 void MultiLineBox::writeText(std::string_view newText) {
     const QSignalBlocker blocker(this);
-    setPlainText(toBoxText(newText));
+    const QString text = toBoxText(newText);
+    writingPicture_ = true;
+    setPlainText(text);
+    writingPicture_ = false;
     holdsCellMarks_ = false;
+    if (holdsWideHangul(text)) {
+        widenHangul();
+    }
+}
+
+// The highlighter goes over every block the text changes, a pass that costs a conversion of a
+// long unit a third of its time. Most pictures hold no Hangul: it is made when the box first
+// holds some, and kept.
+void MultiLineBox::widenHangulIfAdded(int position, int added) {
+    if (highlighter_ != nullptr || writingPicture_ || added <= 0) {
+        return;
+    }
+    QTextCursor addedText(document());
+    addedText.setPosition(position);
+    addedText.setPosition(std::min(position + added, endPosition()), QTextCursor::KeepAnchor);
+    if (holdsWideHangul(addedText.selectedText())) {
+        widenHangul();
+    }
+}
+
+void MultiLineBox::widenHangul() {
+    if (highlighter_ == nullptr) {
+        highlighter_ = new PictureHighlighter(document());
+        highlighter_->rehighlight(); // now, not at the next turn of the event loop
+    }
 }
 
 MultiLineBox::PictureWrite::PictureWrite(MultiLineBox& box)
     : box_(box), signalBlocker_(&box), cursor_(box.document()) {
+    box_.writingPicture_ = true;
     // Qt drops the undo history when undo is switched off: a conversion is not undone.
     box_.document()->setUndoRedoEnabled(false);
     cursor_.beginEditBlock();
@@ -80,6 +110,10 @@ MultiLineBox::PictureWrite::PictureWrite(MultiLineBox& box)
 
 MultiLineBox::PictureWrite::~PictureWrite() {
     cursor_.endEditBlock();
+    box_.writingPicture_ = false;
+    if (withWideHangul_) {
+        box_.widenHangul();
+    }
     box_.document()->setUndoRedoEnabled(true);
     box_.holdsCellMarks_ = withCellMarks_;
     QTextCursor caret = box_.textCursor();
