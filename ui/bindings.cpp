@@ -75,12 +75,12 @@ const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
         return found->converted;
     }
     if (converted_.size() == kKeptTexts) {
+        holdsWideHangul_ = holdsWideHangul_ || holdsWideHangul(converted_.back().converted);
         converted_.pop_back();
     }
     const QString cell = toBoxText(appended);
     QString held = isolatedCell(cell);
     holdsCellMarks_ = holdsCellMarks_ || held.size() != cell.size();
-    holdsWideHangul_ = holdsWideHangul_ || holdsWideHangul(cell);
     converted_.push_back({std::string(appended), std::move(held)});
     return converted_.back().converted;
 }
@@ -93,7 +93,12 @@ void BoxPictureSink::finish() {
         if (holdsCellMarks_) {
             write().markCells();
         }
-        if (holdsWideHangul_) {
+        // Looked for here, not as each text comes: a refused picture of a unit of megabytes
+        // never needs it.
+        if (holdsWideHangul_ ||
+            std::any_of(converted_.begin(), converted_.end(), [](const ConvertedText& kept) {
+                return holdsWideHangul(kept.converted);
+            })) {
             write().markWideHangul();
         }
     }
