@@ -6,7 +6,6 @@
 
 #include "core/geometry.h"
 #include "ui/adapters/box_text.h"
-#include "ui/rendering/picture_highlighter.h"
 #include "ui/rendering/text_direction.h"
 
 #include <algorithm>
@@ -75,7 +74,6 @@ const QString& BoxPictureSink::convertedOnce(std::string_view appended) {
         return found->converted;
     }
     if (converted_.size() == kKeptTexts) {
-        holdsWideHangul_ = holdsWideHangul_ || holdsWideHangul(converted_.back().converted);
         converted_.pop_back();
     }
     const QString cell = toBoxText(appended);
@@ -92,14 +90,6 @@ void BoxPictureSink::finish() {
         write().add(pending_);
         if (holdsCellMarks_) {
             write().markCells();
-        }
-        // Looked for here, not as each text comes: a refused picture of a unit of megabytes
-        // never needs it.
-        if (holdsWideHangul_ ||
-            std::any_of(converted_.begin(), converted_.end(), [](const ConvertedText& kept) {
-                return holdsWideHangul(kept.converted);
-            })) {
-            write().markWideHangul();
         }
     }
     write_.reset();

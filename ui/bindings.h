@@ -82,8 +82,7 @@ private:
         QString converted;
     };
     std::vector<ConvertedText> converted_;
-    bool holdsCellMarks_ = false;  // a cell was put in isolate marks (see isolatedCell)
-    bool holdsWideHangul_ = false; // a text that held wide Hangul was dropped from converted_
+    bool holdsCellMarks_ = false; // a cell was put in isolate marks (see isolatedCell)
     bool overflowed_ = false;
 };
 

@@ -240,8 +240,7 @@ private slots:
 
     // Where the picture face is missing, the stand-in may draw Hangul narrower than two of its
     // columns: DejaVu Sans Mono takes Hangul from a CJK face, a whole em against columns of
-    // 0.6 em. Hangul is widened to two columns however it comes into the box, also after a
-    // picture without any, when the box has not needed the widening before.
+    // 0.6 em. Hangul is widened to two columns however it comes into the box.
     void hangulIsWidenedToTwoColumnsWhereTheFaceDrawsItNarrow_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("converted") << "convert";

@@ -28,12 +28,6 @@ bool isJoiningJamo(char16_t c) {
 
 } // namespace
 
-bool holdsWideHangul(QStringView text) {
-    // Most text lies below the first jamo: one comparison a character.
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x1100 && isWideHangul(c.unicode()); });
-}
-
 PictureHighlighter::PictureHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void PictureHighlighter::highlightBlock(const QString& text) {
@@ -68,15 +62,18 @@ void PictureHighlighter::highlightBlock(const QString& text) {
 qreal PictureHighlighter::hangulSpacing() {
     const QFont font = document()->defaultFont();
     if (font != spacingFont_) {
-        const QFontMetricsF metrics(font);
-        const qreal twoColumns = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
-        const qreal syllable = metrics.horizontalAdvance(QChar(0xAC00));
-        // Only a face that is meant to be dual-width and falls a little short is corrected.
-        hangulSpacing_ =
-            std::abs(twoColumns - syllable) < twoColumns / 4 ? twoColumns - syllable : 0;
+        hangulSpacing_ = hangulWidening(font);
         spacingFont_ = font;
     }
     return hangulSpacing_;
+}
+
+qreal hangulWidening(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal twoColumns = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const qreal syllable = metrics.horizontalAdvance(QChar(0xAC00));
+    // Only a face that is meant to be dual-width and falls a little short is corrected.
+    return std::abs(twoColumns - syllable) < twoColumns / 4 ? twoColumns - syllable : 0;
 }
 
 void layOutLeftToRight(QTextDocument& document) {

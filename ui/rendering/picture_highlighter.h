@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QFont>
-#include <QStringView>
 #include <QSyntaxHighlighter>
 
 class QTextDocument;
@@ -31,8 +30,9 @@ private:
     qreal hangulSpacing_ = 0;
 };
 
-// Whether the text holds a character the highlighter widens.
-[[nodiscard]] bool holdsWideHangul(QStringView text);
+// The letter spacing that widens a Hangul syllable to two columns of the font: none where the
+// font draws it two columns wide, as the picture face does, or is not meant to be dual-width.
+[[nodiscard]] qreal hangulWidening(const QFont& font);
 
 // Lines laid out left to right from the left edge, whichever character a line begins with.
 void layOutLeftToRight(QTextDocument& document);

@@ -40,8 +40,7 @@ QString withoutCellMarks(QString text) {
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(pictureFont());
     layOutLeftToRight(*document());
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { widenHangulIfAdded(position, added); });
+    widenHangulIfNarrow();
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -67,41 +66,12 @@ Text MultiLineBox::readText() {
 
 void MultiLineBox::writeText(std::string_view newText) {
     const QSignalBlocker blocker(this);
-    const QString text = toBoxText(newText);
-    writingPicture_ = true;
-    setPlainText(text);
-    writingPicture_ = false;
+    setPlainText(toBoxText(newText));
     holdsCellMarks_ = false;
-    if (holdsWideHangul(text)) {
-        widenHangul();
-    }
-}
-
-// The highlighter goes over every block the text changes, a pass that costs a conversion of a
-// long unit a third of its time. Most pictures hold no Hangul: it is made when the box first
-// holds some, and kept.
-void MultiLineBox::widenHangulIfAdded(int position, int added) {
-    if (highlighter_ != nullptr || writingPicture_ || added <= 0) {
-        return;
-    }
-    QTextCursor addedText(document());
-    addedText.setPosition(position);
-    addedText.setPosition(std::min(position + added, endPosition()), QTextCursor::KeepAnchor);
-    if (holdsWideHangul(addedText.selectedText())) {
-        widenHangul();
-    }
-}
-
-void MultiLineBox::widenHangul() {
-    if (highlighter_ == nullptr) {
-        highlighter_ = new PictureHighlighter(document());
-        highlighter_->rehighlight(); // now, not at the next turn of the event loop
-    }
 }
 
 MultiLineBox::PictureWrite::PictureWrite(MultiLineBox& box)
     : box_(box), signalBlocker_(&box), cursor_(box.document()) {
-    box_.writingPicture_ = true;
     // Qt drops the undo history when undo is switched off: a conversion is not undone.
     box_.document()->setUndoRedoEnabled(false);
     cursor_.beginEditBlock();
@@ -110,10 +80,6 @@ MultiLineBox::PictureWrite::PictureWrite(MultiLineBox& box)
 
 MultiLineBox::PictureWrite::~PictureWrite() {
     cursor_.endEditBlock();
-    box_.writingPicture_ = false;
-    if (withWideHangul_) {
-        box_.widenHangul();
-    }
     box_.document()->setUndoRedoEnabled(true);
     box_.holdsCellMarks_ = withCellMarks_;
     QTextCursor caret = box_.textCursor();
@@ -228,6 +194,21 @@ int MultiLineBox::characterAt(QPoint point) const {
     return -1;
 }
 
+// The highlighter goes over every block the text changes, a pass that cost a conversion of a long
+// unit a third of its time; the picture face draws Hangul two columns wide and needs none. It is
+// there only while the box's font draws Hangul narrow.
+void MultiLineBox::widenHangulIfNarrow() {
+    if (hangulWidening(font()) == 0) {
+        delete highlighter_; // takes its formats off the document
+        highlighter_ = nullptr;
+    } else if (highlighter_ == nullptr) {
+        highlighter_ = new PictureHighlighter(document());
+        highlighter_->rehighlight(); // now, not at the next turn of the event loop
+    } else {
+        highlighter_->rehighlight(); // the widening is measured in the box's font
+    }
+}
+
 void MultiLineBox::replaceRange(int start, int end, const QString& replacement) {
     const int length = endPosition();
     const int from = std::clamp(start, 0, length);
@@ -241,9 +222,7 @@ void MultiLineBox::replaceRange(int start, int end, const QString& replacement) 
 void MultiLineBox::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        if (highlighter_) {
-            highlighter_->rehighlight(); // the Hangul widening is measured in the box's font
-        }
+        widenHangulIfNarrow();
     }
 }
 

@@ -50,15 +50,12 @@ public:
         // What was added so far goes; the picture starts again with this text.
         void restartWith(const QString& text);
         void markCells() { withCellMarks_ = true; }
-        // A cell of the picture holds Hangul, which the box widens.
-        void markWideHangul() { withWideHangul_ = true; }
 
     private:
         MultiLineBox& box_;
         QSignalBlocker signalBlocker_;
         QTextCursor cursor_;
         bool withCellMarks_ = false;
-        bool withWideHangul_ = false;
     };
 
     // Where the character at a document position is drawn, in the box's own coordinates, on
@@ -87,13 +84,10 @@ protected:
 private:
     void paintFocusFrame();
     [[nodiscard]] int endPosition() const;
-    void widenHangulIfAdded(int position, int added);
-    void widenHangul();
+    void widenHangulIfNarrow();
 
-    // Made the first time the box holds wide Hangul, and kept; owned by the document.
+    // Only while the font draws Hangul narrow; owned by the document.
     PictureHighlighter* highlighter_ = nullptr;
-    // A picture is being written: it says itself whether it holds Hangul.
-    bool writingPicture_ = false;
     // Whether the picture written last put isolate marks around its cells.
     bool holdsCellMarks_ = false;
 };
