@@ -311,7 +311,7 @@ void printRatios(const kelmora::bench::RatioReporter& reporter, const std::vecto
 // been freed; from then on it serves blocks up to that size from memory it keeps, already
 // touched. A picture of a long unit frees blocks of megabytes, so which side of a case ran first,
 // and which case ran before it, decided whether a side paid for fresh pages: unit 10,000 moved
-// from 0.80 to 0.99 between runs. One large block freed first puts every run in the state the
+// from 0.80 to 0.90 between runs. One large block freed first puts every run in the state the
 // tool reaches at its first long picture.
 void settleAllocator() {
     constexpr std::size_t kLargestKeptBlock = std::size_t{32} << 20; // glibc's ceiling for it
