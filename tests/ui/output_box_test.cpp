@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -85,6 +87,52 @@ class OutputBoxTest : public QObject {
 
 private slots:
     void cleanup() { QGuiApplication::clipboard()->clear(); }
+
+    // The focused box's ring lies on its edge, and only there, however the view has scrolled:
+    // a scroll moves the viewport's pixels, and the ring's edge with them, into the picture.
+    void theFocusRingStaysOnTheEdgeAsTheViewScrolls_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("page keys") << "pages";
+        QTest::newRow("to the end and back") << "ends";
+    }
+    void theFocusRingStaysOnTheEdgeAsTheViewScrolls() {
+        QFETCH(QString, way);
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        box.setFocus();
+        QVERIFY(QTest::qWaitFor([&box] { return box.hasFocus(); }));
+        const auto scroll = [&box, &way](int towardsEnd) {
+            if (way == "pages") {
+                QTest::keyClick(&box, towardsEnd > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            } else {
+                QTest::keyClick(&box, towardsEnd > 0 ? Qt::Key_End : Qt::Key_Home,
+                                Qt::ControlModifier);
+            }
+            QTest::qWait(20); // the window repaints what the scroll left
+        };
+        const int start = box.verticalScrollBar()->value();
+        scroll(1);
+        scroll(1);
+        QVERIFY(box.verticalScrollBar()->value() > start);
+        scroll(-1);
+
+        const QImage shown =
+            QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+        const QColor ring = box.palette().color(QPalette::Active, QPalette::Highlight);
+        const qreal scale = shown.devicePixelRatio();
+        // The box reaches below the window's bottom edge: only what shows is looked at.
+        const QRect inside = QRect(box.viewport()->mapTo(window.get(), QPoint(1, 1)),
+                                   box.viewport()->size() - QSize(2, 2)) &
+                             window->rect();
+        int ringPixelsInside = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                ringPixelsInside += shown.pixelColor(int(x * scale), int(y * scale)) == ring;
+            }
+        }
+        QCOMPARE(ringPixelsInside, 0);
+        QCOMPARE(shown.pixelColor(box.viewport()->mapTo(window.get(), QPoint(8, 0)) * scale), ring);
+    }
 
     // A clipboard or a drop with nothing in it (a fresh session, or its owner has quit) changes
     // nothing in any box: no crash, and the selection is not taken away.

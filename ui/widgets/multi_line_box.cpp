@@ -47,6 +47,12 @@ MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setTabStop(false);
+    // A scroll moves the viewport's pixels, the focus ring's edge on them too: drawn again.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int scrolledBy) {
+        if (scrolledBy != 0 && hasFocus()) {
+            viewport()->update();
+        }
+    });
 }
 
 void MultiLineBox::setColours(Colour text, Colour background) {
