@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
@@ -28,7 +29,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace kelmora;
@@ -290,6 +293,134 @@ private slots:
             }
         }
         QVERIFY(widened > 0);
+    }
+
+    // The box lays out text that needs no shaping without the shaper, and shapes the rest:
+    // Arabic letters join however they come into the box, into the sample picture, a picture of
+    // asterisks or text being composed, and again after a picture of asterisks replaced them.
+    void textThatNeedsShapingIsShapedHoweverItComesIn_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("converted") << "convert";
+        QTest::newRow("written as the box's text") << "write";
+        QTest::newRow("typed into the sample") << "type";
+        QTest::newRow("pasted into the sample") << "paste";
+        QTest::newRow("composed by an input method") << "compose";
+        QTest::newRow("typed after a picture of asterisks replaced it") << "type again";
+    }
+    void textThatNeedsShapingIsShapedHoweverItComesIn() {
+        QFETCH(QString, way);
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        const QString arabic = QString::fromUtf8("سلام");
+        // The glyphs only the joined word has, and those only its letters drawn apart have.
+        const auto glyphsOf = [&arabic](const QFont& font) {
+            QTextLayout layout(arabic, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            std::set<quint32> glyphs;
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> indexes = run.glyphIndexes();
+                glyphs.insert(indexes.begin(), indexes.end());
+            }
+            return glyphs;
+        };
+        QFont shapedFont = box.font();
+        shapedFont.setStyleStrategy(QFont::PreferDefault);
+        QFont apartFont = shapedFont;
+        apartFont.setStyleStrategy(QFont::PreferNoShaping);
+        const std::set<quint32> shaped = glyphsOf(shapedFont);
+        const std::set<quint32> apart = glyphsOf(apartFont);
+        std::set<quint32> joinedOnly, apartOnly;
+        std::set_difference(shaped.begin(), shaped.end(), apart.begin(), apart.end(),
+                            std::inserter(joinedOnly, joinedOnly.end()));
+        std::set_difference(apart.begin(), apart.end(), shaped.begin(), shaped.end(),
+                            std::inserter(apartOnly, apartOnly.end()));
+        QVERIFY2(!joinedOnly.empty() && !apartOnly.empty(), "the word is drawn apart unshaped");
+
+        if (way == "convert") {
+            convertWithUnit(*window, arabic, "Hi");
+        } else if (way == "write") {
+            box.writeText(arabic.toStdString());
+        } else {
+            if (way == "type again") {
+                convertWithUnit(*window, arabic, "Hi");
+                convertWithUnit(*window, QString(), "Hi"); // the default unit, asterisks
+            }
+            box.setFocus();
+            box.moveCursor(QTextCursor::End);
+            if (way == "paste") {
+                QGuiApplication::clipboard()->setText(arabic);
+                box.paste();
+            } else if (way == "compose") {
+                QInputMethodEvent composing(arabic, {});
+                QApplication::sendEvent(&box, &composing);
+            } else {
+                kelmora::testing::typeText(box, arabic);
+            }
+        }
+
+        int joined = 0;
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+            box.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+            // A block's own layout holds no text of its own: its lines know their part.
+            for (int row = 0; row < block.layout()->lineCount(); ++row) {
+                for (const QGlyphRun& run : block.layout()->lineAt(row).glyphRuns()) {
+                    for (const quint32 glyph : run.glyphIndexes()) {
+                        QVERIFY2(!apartOnly.contains(glyph), "an Arabic letter is drawn apart");
+                        joined += joinedOnly.contains(glyph) ? 1 : 0;
+                    }
+                }
+            }
+        }
+        QVERIFY(joined > 0);
+    }
+
+    // Whatever the box lays out without the shaper, it draws as the shaper would: the same glyphs
+    // at the same places, row by row. Texts that need shaping are shaped.
+    void textIsDrawnAsTheShaperDrawsIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("asterisks") << "* *   * * Hi";
+        QTest::newRow("Latin-1") << "café Ñandú ÆØÅ ¿¡ «» ×÷";
+        QTest::newRow("CJK and punctuation") << "中国文字，。「」、：！";
+        QTest::newRow("kana and Hangul") << "ひらがなカタカナ한국어ｱｲｳﾞﾟ";
+        QTest::newRow("box drawing and blocks") << "━┃┏┓█▓▒░■□▲●…‰※";
+        QTest::newRow("kana voicing mark") << "か\u3099";
+        QTest::newRow("Hebrew points") << "שָׁלוֹם";
+        QTest::newRow("Arabic") << "سلام عليكم";
+        QTest::newRow("emoji sequence") << "👍🏽👨\u200d👩\u200d👧❤\ufe0f";
+    }
+    void textIsDrawnAsTheShaperDrawsIt() {
+        QFETCH(QString, text);
+        auto window = startedWindow();
+        ui::MultiLineBox& box = window->outputBox();
+        box.writeText(text.toStdString());
+        QFont shaped = box.font();
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        shaped.setKerning(true);
+
+        const QTextBlock block = box.document()->begin();
+        box.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+        const QTextLayout& drawn = *block.layout();
+        QTextLayout reference(block.text(), shaped);
+        reference.setTextOption(drawn.textOption());
+        reference.beginLayout();
+        for (int row = 0; row < drawn.lineCount(); ++row) {
+            QTextLine line = reference.createLine();
+            line.setLineWidth(drawn.lineAt(row).width());
+            line.setPosition(drawn.lineAt(row).position());
+        }
+        reference.endLayout();
+        QCOMPARE(reference.lineCount(), drawn.lineCount());
+        for (int row = 0; row < drawn.lineCount(); ++row) {
+            const QList<QGlyphRun> drawnRuns = drawn.lineAt(row).glyphRuns();
+            const QList<QGlyphRun> referenceRuns = reference.lineAt(row).glyphRuns();
+            QCOMPARE(drawnRuns.size(), referenceRuns.size());
+            for (qsizetype run = 0; run < drawnRuns.size(); ++run) {
+                QCOMPARE(drawnRuns[run].glyphIndexes(), referenceRuns[run].glyphIndexes());
+                QCOMPARE(drawnRuns[run].positions(), referenceRuns[run].positions());
+            }
+        }
     }
 
     // The hint and the kana, Hangul and punctuation a unit may hold: drawn in the picture's own

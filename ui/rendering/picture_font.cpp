@@ -6,6 +6,7 @@
 
 #include "core/conversion.h"
 #include "ui/rendering/font_fit.h"
+#include "ui/rendering/text_shaping.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -55,7 +56,7 @@ bool isTrueGrid(const QFont& font) {
 
 // Without the dual-width face: the desktop's fixed-pitch face, CJK from a matching fallback.
 QFont fixedPitchFallback() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = withoutShaping(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Name the face the alias resolves to: a family list would not resolve "monospace" itself.
     font.setFamilies(
         QStringList{QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei Mono")});
@@ -75,7 +76,9 @@ QFont fixedPitchFallback() {
 } // namespace
 
 QFont pictureFontFor(int desktopPixels) {
-    QFont font;
+    // A picture's rows are mostly characters a shaper gives back as they are: the box shapes
+    // only the texts that need it, with another copy of the font.
+    QFont font = withoutShaping(QFont());
     // One family only: Qt opens every face a list names as soon as the font is used.
     font.setFamilies(QStringList{kPictureFamily});
     // Full hinting rounds every advance to whole pixels: at an even size a Latin column is half

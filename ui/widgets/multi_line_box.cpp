@@ -9,6 +9,7 @@
 #include "ui/rendering/picture_highlighter.h"
 #include "ui/rendering/picture_html.h"
 #include "ui/rendering/text_direction.h"
+#include "ui/rendering/text_shaping.h"
 #include "ui/widgets/box_edits.h"
 #include "ui/widgets/box_style.h"
 
@@ -16,6 +17,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -47,6 +49,7 @@ MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setTabStop(false);
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineBox::followShapingNeed);
     // A scroll moves the viewport's pixels, the focus ring's edge on them too: drawn again.
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int scrolledBy) {
         if (scrolledBy != 0 && hasFocus()) {
@@ -215,6 +218,40 @@ void MultiLineBox::widenHangulIfNarrow() {
     }
 }
 
+// A text picture, the sample one included, is mostly asterisks, spaces and CJK: characters that a
+// shaper gives back glyph for character. Without HarfBuzz the sample's rows are laid out in 40 %
+// less time and drawn in a third less, and look the same. Any text that needs shaping turns it on
+// before a row of it is drawn, and it stays on until the whole text is replaced.
+void MultiLineBox::followShapingNeed(int position, int /*removed*/, int added) {
+    const int end = endPosition();
+    const bool wholeText = position == 0 && added >= end;
+    if (wholeText) {
+        setShaped(needsShaping(*document(), 0, end));
+    } else if (!shaped_ && added > 0 && needsShaping(*document(), position, position + added)) {
+        setShaped(true);
+    }
+}
+
+void MultiLineBox::setShaped(bool shaped) {
+    if (shaped == shaped_) {
+        return;
+    }
+    shaped_ = shaped;
+    document()->setDefaultFont(documentFont());
+}
+
+QFont MultiLineBox::documentFont() const {
+    return shaped_ ? withShaping(font()) : withoutShaping(font());
+}
+
+// The text being composed is drawn in the box, in its font, before any of it is in the document.
+void MultiLineBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (!shaped_ && needsShaping(event->preeditString())) {
+        setShaped(true);
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void MultiLineBox::replaceRange(int start, int end, const QString& replacement) {
     const int length = endPosition();
     const int from = std::clamp(start, 0, length);
@@ -228,6 +265,9 @@ void MultiLineBox::replaceRange(int start, int end, const QString& replacement) 
 void MultiLineBox::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        if (document()->defaultFont() != documentFont()) { // Qt gave it the font as it stands
+            document()->setDefaultFont(documentFont());
+        }
         widenHangulIfNarrow();
     }
 }

@@ -71,6 +71,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -85,11 +86,16 @@ private:
     void paintFocusFrame();
     [[nodiscard]] int endPosition() const;
     void widenHangulIfNarrow();
+    void followShapingNeed(int position, int removed, int added);
+    void setShaped(bool shaped);
+    [[nodiscard]] QFont documentFont() const;
 
     // Only while the font draws Hangul narrow; owned by the document.
     PictureHighlighter* highlighter_ = nullptr;
     // Whether the picture written last put isolate marks around its cells.
     bool holdsCellMarks_ = false;
+    // Whether the document is laid out with shaping: only while some text in it needs shaping.
+    bool shaped_ = false;
 };
 
 } // namespace kelmora::ui
