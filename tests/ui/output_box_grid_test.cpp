@@ -388,6 +388,8 @@ private slots:
         QTest::newRow("kana voicing mark") << "か\u3099";
         QTest::newRow("Hebrew points") << "שָׁלוֹם";
         QTest::newRow("Arabic") << "سلام عليكم";
+        QTest::newRow("Arabic amid long runs of ASCII")
+            << QString(100, u'x') + "سلام" + QString(100, u'x');
         QTest::newRow("emoji sequence") << "👍🏽👨\u200d👩\u200d👧❤\ufe0f";
     }
     void textIsDrawnAsTheShaperDrawsIt() {

@@ -35,8 +35,25 @@ bool drawnAsItself(char16_t c) {
 } // namespace
 
 bool needsShaping(QStringView text) {
-    return !std::all_of(text.begin(), text.end(),
-                        [](QChar character) { return drawnAsItself(character.unicode()); });
+    // A picture of a long unit is millions of characters, nearly all printable ASCII: runs of
+    // those are passed over in fixed-length, branch-free sweeps that the compiler vectorises.
+    constexpr qsizetype kRun = 64;
+    const char16_t* characters = text.utf16();
+    const auto drawnAsThemselves = [](const char16_t* from, const char16_t* to) {
+        return std::all_of(from, to, drawnAsItself);
+    };
+    qsizetype start = 0;
+    for (; start + kRun <= text.size(); start += kRun) {
+        unsigned outsideAscii = 0;
+        for (qsizetype i = 0; i < kRun; ++i) {
+            outsideAscii |= unsigned(char16_t(characters[start + i] - 0x20) >= 0x5F);
+        }
+        if (outsideAscii != 0 &&
+            !drawnAsThemselves(characters + start, characters + start + kRun)) {
+            return true;
+        }
+    }
+    return !drawnAsThemselves(characters + start, characters + text.size());
 }
 
 bool needsShaping(const QTextDocument& document, int from, int to) {
