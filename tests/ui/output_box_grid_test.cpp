@@ -52,6 +52,33 @@ void convertWithUnit(ui::MainWindow& window, const QString& unit, const QString&
     QTest::mouseClick(&window.convertButton(), Qt::LeftButton);
 }
 
+// Brings the text into the output box one of the ways a user does: as the unit of a conversion,
+// written as the box's whole text, or typed, pasted or composed at the end of what it holds.
+void bringIntoOutputBox(ui::MainWindow& window, const QString& text, const QString& way) {
+    ui::MultiLineBox& box = window.outputBox();
+    if (way == "convert") {
+        convertWithUnit(window, text, "Hi");
+        return;
+    }
+    if (way == "write") {
+        box.writeText(text.toStdString());
+        return;
+    }
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    if (way == "type") {
+        kelmora::testing::typeText(box, text);
+    } else if (way == "paste") {
+        QGuiApplication::clipboard()->setText(text);
+        box.paste();
+    } else if (way == "compose") {
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(&box, &composing);
+    } else {
+        QFAIL(qPrintable("no way into the box called " + way));
+    }
+}
+
 // One line of a converted picture, split into its cells: true for an ink cell.
 struct PictureLine {
     QTextBlock block;
@@ -264,20 +291,7 @@ private slots:
         const qreal twoColumns = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
         QVERIFY2(metrics.horizontalAdvance(hangul) < twoColumns, "the face draws Hangul narrow");
 
-        if (way == "convert") {
-            convertWithUnit(*window, QString(hangul), "Hi");
-        } else if (way == "write") {
-            box.writeText((QString(hangul) + "  " + hangul + "\r\n").toStdString());
-        } else {
-            box.setFocus();
-            box.moveCursor(QTextCursor::End);
-            if (way == "type") {
-                kelmora::testing::typeText(box, QString(hangul));
-            } else {
-                QGuiApplication::clipboard()->setText(QString(hangul));
-                box.paste();
-            }
-        }
+        bringIntoOutputBox(*window, QString(hangul), way);
 
         int widened = 0;
         for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
@@ -305,7 +319,7 @@ private slots:
         QTest::newRow("typed into the sample") << "type";
         QTest::newRow("pasted into the sample") << "paste";
         QTest::newRow("composed by an input method") << "compose";
-        QTest::newRow("typed after a picture of asterisks replaced it") << "type again";
+        QTest::newRow("typed after a picture of asterisks replaced it") << "again";
     }
     void textThatNeedsShapingIsShapedHoweverItComesIn() {
         QFETCH(QString, way);
@@ -338,27 +352,12 @@ private slots:
                             std::inserter(apartOnly, apartOnly.end()));
         QVERIFY2(!joinedOnly.empty() && !apartOnly.empty(), "the word is drawn apart unshaped");
 
-        if (way == "convert") {
+        if (way == "again") {
             convertWithUnit(*window, arabic, "Hi");
-        } else if (way == "write") {
-            box.writeText(arabic.toStdString());
-        } else {
-            if (way == "type again") {
-                convertWithUnit(*window, arabic, "Hi");
-                convertWithUnit(*window, QString(), "Hi"); // the default unit, asterisks
-            }
-            box.setFocus();
-            box.moveCursor(QTextCursor::End);
-            if (way == "paste") {
-                QGuiApplication::clipboard()->setText(arabic);
-                box.paste();
-            } else if (way == "compose") {
-                QInputMethodEvent composing(arabic, {});
-                QApplication::sendEvent(&box, &composing);
-            } else {
-                kelmora::testing::typeText(box, arabic);
-            }
+            convertWithUnit(*window, QString(), "Hi"); // the default unit, asterisks
+            way = "type";
         }
+        bringIntoOutputBox(*window, arabic, way);
 
         int joined = 0;
         for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
