@@ -52,6 +52,13 @@ void convertWithUnit(ui::MainWindow& window, const QString& unit, const QString&
     QTest::mouseClick(&window.convertButton(), Qt::LeftButton);
 }
 
+// The box's font as any text box draws with it: shaped and kerned, whatever the text.
+QFont shapedAsAnyText(QFont font) {
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setKerning(true);
+    return font;
+}
+
 // Brings the text into the output box one of the ways a user does: as the unit of a conversion,
 // written as the box's whole text, or typed, pasted or composed at the end of what it holds.
 void bringIntoOutputBox(ui::MainWindow& window, const QString& text, const QString& way) {
@@ -339,8 +346,7 @@ private slots:
             }
             return glyphs;
         };
-        QFont shapedFont = box.font();
-        shapedFont.setStyleStrategy(QFont::PreferDefault);
+        const QFont shapedFont = shapedAsAnyText(box.font());
         QFont apartFont = shapedFont;
         apartFont.setStyleStrategy(QFont::PreferNoShaping);
         const std::set<quint32> shaped = glyphsOf(shapedFont);
@@ -396,9 +402,7 @@ private slots:
         auto window = startedWindow();
         ui::MultiLineBox& box = window->outputBox();
         box.writeText(text.toStdString());
-        QFont shaped = box.font();
-        shaped.setStyleStrategy(QFont::PreferDefault);
-        shaped.setKerning(true);
+        const QFont shaped = shapedAsAnyText(box.font());
 
         const QTextBlock block = box.document()->begin();
         box.document()->documentLayout()->blockBoundingRect(block); // lays the block out
