@@ -298,7 +298,11 @@ private slots:
         const qreal twoColumns = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
         QVERIFY2(metrics.horizontalAdvance(hangul) < twoColumns, "the face draws Hangul narrow");
 
-        bringIntoOutputBox(*window, QString(hangul), way);
+        // Written whole, the text is a picture row of two cells: every cell is widened, not the
+        // first alone.
+        const QString brought =
+            way == "write" ? QString(hangul) + "  " + hangul + "\r\n" : QString(hangul);
+        bringIntoOutputBox(*window, brought, way);
 
         int widened = 0;
         for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
